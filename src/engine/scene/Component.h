@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+
+#include "engine/Lifetime.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+
+// Behaviour attached to a node. The scene drives the lifecycle:
+//   Awake       once, when the node is first live and active in the hierarchy (at creation or
+//               instantiation, or at the first activation of a node created inactive);
+//   OnEnable    after Awake and whenever the component becomes enabled and active in the hierarchy;
+//   Start       once, before the component's first Update;
+//   Update / LateUpdate every frame, FixedUpdate every fixed step, while active and enabled;
+//   OnDisable   when it stops being enabled and active (also before destruction);
+//   OnDestroy   when it is destroyed, if it was ever awake.
+class Component {
+public:
+    Component() : life_(this) {}
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Node& node() const { return *node_; }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool IsAwake() const { return awake_; }
+    bool IsStarted() const { return started_; }
+    bool IsDestroying() const { return destroying_; }
+    WeakRef<Component> Weak() const { return WeakRef<Component>(life_); }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update(float /*dt*/) {}
+    virtual void LateUpdate(float /*dt*/) {}
+    virtual void FixedUpdate(float /*dt*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Node& /*other*/) {}
+    virtual void OnTriggerStay(Node& /*other*/) {}
+    virtual void OnTriggerExit(Node& /*other*/) {}
+
+private:
+    friend class Node;
+    friend class Scene;
+
+    Node* node_ = nullptr;
+    Lifetime<Component> life_;
+    bool enabled_ = true;
+    bool awake_ = false;
+    bool started_ = false;
+    bool callbacksEnabled_ = false;  // OnEnable delivered and OnDisable not yet
+    bool destroying_ = false;
+    size_t liveIndex_ = 0;  // slot in the scene's list of awake components
+};
+
+// A typed weak handle to a component that someone else may destroy.
+template <class T>
+class ComponentRef {
+public:
+    ComponentRef() = default;
+    explicit ComponentRef(T* component) : ref_(component ? component->Weak() : WeakRef<Component>()) {}
+    T* Get() const { return static_cast<T*>(ref_.Get()); }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+
+private:
+    WeakRef<Component> ref_;
+};
+
+}  // namespace engine

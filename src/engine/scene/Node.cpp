@@ -1,0 +1,321 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+// Splits "a/b/c" into its pieces, calling visit(piece) until it returns false.
+template <class Visit>
+bool ForEachSegment(std::string_view path, Visit visit) {
+    while (true) {
+        const size_t slash = path.find('/');
+        const std::string_view piece = path.substr(0, slash);
+        if (!visit(piece)) return false;
+        if (slash == std::string_view::npos) return true;
+        path.remove_prefix(slash + 1);
+    }
+}
+
+Node* ChildNamed(const Node& node, std::string_view name) {
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        if (node.Child(i)->Name() == name) return node.Child(i);
+    }
+    return nullptr;
+}
+
+float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
+}  // namespace
+
+Node::Node(std::string name, Scene* scene, Node* parent)
+    : name_(std::move(name)), scene_(scene), parent_(parent), life_(this) {
+    activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+}
+
+Node::~Node() = default;
+
+Node* Node::CreateChild(std::string name) {
+    children_.push_back(std::unique_ptr<Node>(new Node(std::move(name), scene_, this)));
+    return children_.back().get();
+}
+
+Node* Node::Root() {
+    Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return n;
+}
+
+Component* Node::Attach(std::unique_ptr<Component> component) {
+    if (!component) return nullptr;
+    Component* raw = component.get();
+    raw->node_ = this;
+    components_.push_back(std::move(component));
+    if (IsLive() && activeInHierarchy_ && !destroying_) {
+        raw->awake_ = true;
+        scene_->Register(raw);
+        raw->Awake();
+        if (activeInHierarchy_ && raw->enabled_ && !raw->destroying_ && !raw->callbacksEnabled_) {
+            raw->callbacksEnabled_ = true;
+            raw->OnEnable();
+        }
+    }
+    return raw;
+}
+
+void Node::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActiveInHierarchy();
+}
+
+void Node::RefreshActiveInHierarchy() {
+    const bool now = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : true);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (IsLive() && !destroying_) {
+        if (now) {
+            EnterEnabled();
+        } else {
+            LeaveEnabled();
+        }
+    }
+    // Callbacks may add or remove children; walk by index and re-check the bound each time.
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshActiveInHierarchy();
+}
+
+void Node::EnterEnabled() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->destroying_) continue;
+        if (!c->awake_) {
+            c->awake_ = true;
+            scene_->Register(c);
+            c->Awake();
+        }
+        if (activeInHierarchy_ && c->enabled_ && !c->callbacksEnabled_ && !c->destroying_) {
+            c->callbacksEnabled_ = true;
+            c->OnEnable();
+        }
+    }
+}
+
+void Node::LeaveEnabled() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (!c->callbacksEnabled_) continue;
+        c->callbacksEnabled_ = false;
+        c->OnDisable();
+    }
+}
+
+int Node::SiblingIndex() const {
+    if (parent_) {
+        for (size_t i = 0; i < parent_->children_.size(); ++i) {
+            if (parent_->children_[i].get() == this) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    if (scene_) {
+        for (size_t i = 0; i < scene_->roots_.size(); ++i) {
+            if (scene_->roots_[i].get() == this) return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+namespace {
+void MoveWithin(std::vector<std::unique_ptr<Node>>& list, size_t from, int to) {
+    if (list.empty()) return;
+    const size_t target = static_cast<size_t>(std::clamp(to, 0, static_cast<int>(list.size()) - 1));
+    if (from == target) return;
+    auto owned = std::move(list[from]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(target), std::move(owned));
+}
+}  // namespace
+
+void Node::SetSiblingIndex(int index) {
+    const int current = SiblingIndex();
+    if (current < 0) return;
+    if (parent_) {
+        MoveWithin(parent_->children_, static_cast<size_t>(current), index);
+    } else if (scene_) {
+        MoveWithin(scene_->roots_, static_cast<size_t>(current), index);
+    }
+}
+
+void Node::SetAsLastSibling() {
+    const size_t count = parent_ ? parent_->children_.size() : (scene_ ? scene_->roots_.size() : 1);
+    SetSiblingIndex(static_cast<int>(count) - 1);
+}
+
+bool Node::IsChildOf(const Node& ancestor) const {
+    for (const Node* n = this; n; n = n->parent_) {
+        if (n == &ancestor) return true;
+    }
+    return false;
+}
+
+std::unique_ptr<Node> Node::DetachChild(Node* child) {
+    for (auto it = children_.begin(); it != children_.end(); ++it) {
+        if (it->get() == child) {
+            auto owned = std::move(*it);
+            children_.erase(it);
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+void Node::SetParent(Node* parent, bool keepWorldPose) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(*this)) {
+        Log::Error("SetParent: cannot move " + name_ + " under its own descendant " + parent->name_);
+        return;
+    }
+    if (parent && parent->scene_ != scene_) {
+        Log::Error("SetParent: " + name_ + " and " + parent->name_ + " are not in the same scene");
+        return;
+    }
+    if (!parent && !scene_) {
+        Log::Error("SetParent: a template node cannot become a root: " + name_);
+        return;
+    }
+    const Vec3 worldPos = Position();
+    const Quat worldRot = Rotation();
+    const Vec3 worldScale = LossyScale();
+
+    std::unique_ptr<Node> self = parent_ ? parent_->DetachChild(this) : scene_->DetachRoot(this);
+    if (!self) return;
+    parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(std::move(self));
+    } else {
+        scene_->AttachRoot(std::move(self), scene_->roots_.size());
+    }
+    if (keepWorldPose) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        const Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();
+        localScale_ = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
+                       SafeDivide(worldScale.z, parentScale.z)};
+    }
+    RefreshActiveInHierarchy();
+}
+
+Node* Node::Find(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    const Node* current = this;
+    const bool found = ForEachSegment(path, [&](std::string_view piece) {
+        current = ChildNamed(*current, piece);
+        return current != nullptr;
+    });
+    return found ? const_cast<Node*>(current) : nullptr;
+}
+
+Node* Node::Resolve(std::string_view relativePath) {
+    if (relativePath.empty()) return nullptr;
+    Node* current = this;
+    const bool found = ForEachSegment(relativePath, [&](std::string_view piece) {
+        if (piece == "." || piece.empty()) return true;
+        current = piece == ".." ? current->parent_ : ChildNamed(*current, piece);
+        return current != nullptr;
+    });
+    return found ? current : nullptr;
+}
+
+std::string Node::RelativePathFrom(const Node& from) const {
+    if (&from == this) return ".";
+    // Climb from `from` until we reach an ancestor of this node.
+    std::string ups;
+    const Node* common = &from;
+    while (common && !IsChildOf(*common)) {
+        ups += ups.empty() ? ".." : "/..";
+        common = common->parent_;
+    }
+    if (!common) return {};
+    std::vector<const Node*> downs;
+    for (const Node* n = this; n != common; n = n->parent_) downs.push_back(n);
+    std::string path = ups;
+    for (auto it = downs.rbegin(); it != downs.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += (*it)->name_;
+    }
+    return path.empty() ? "." : path;
+}
+
+std::string Node::FullPath() const {
+    return parent_ ? parent_->FullPath() + "/" + name_ : name_;
+}
+
+Vec3 Node::TransformPoint(Vec3 local) const {
+    const Vec3 p = localPosition_ + localRotation_ * Vec3::Scale(localScale_, local);
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 Node::InverseTransformPoint(Vec3 world) const {
+    const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+    const Vec3 v = localRotation_.Inverse() * (inParent - localPosition_);
+    return {SafeDivide(v.x, localScale_.x), SafeDivide(v.y, localScale_.y), SafeDivide(v.z, localScale_.z)};
+}
+
+Vec3 Node::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void Node::SetPosition(Vec3 world) { localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
+
+Quat Node::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+
+void Node::SetRotation(Quat world) {
+    localRotation_ = (parent_ ? parent_->Rotation().Inverse() * world : world).Normalized();
+}
+
+Vec3 Node::LossyScale() const { return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_; }
+
+void Node::Translate(Vec3 delta, bool worldSpace) {
+    SetPosition(Position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Node::Rotate(Vec3 eulerDeg, bool worldSpace) {
+    const Quat q = Quat::Euler(eulerDeg);
+    if (worldSpace) {
+        SetRotation(q * Rotation());
+    } else {
+        SetLocalRotation(localRotation_ * q);
+    }
+}
+
+void Node::RotateAround(Vec3 point, Vec3 axis, float deg) {
+    const Quat q = Quat::AngleAxis(deg, axis);
+    SetPosition(point + q * (Position() - point));
+    SetRotation(q * Rotation());
+}
+
+void Node::LookAt(Vec3 worldTarget, Vec3 up) {
+    const Vec3 dir = worldTarget - Position();
+    if (dir.SqrLength() < 1e-12f) return;
+    SetRotation(Quat::LookRotation(dir, up));
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!node_ || !node_->IsLive() || !awake_ || destroying_) return;
+    if (enabled && node_->activeInHierarchy_ && !callbacksEnabled_) {
+        callbacksEnabled_ = true;
+        OnEnable();
+    } else if (!enabled && callbacksEnabled_) {
+        callbacksEnabled_ = false;
+        OnDisable();
+    }
+}
+
+bool Component::IsActiveAndEnabled() const { return callbacksEnabled_; }
+
+std::unique_ptr<Node> NodeFactory::CreatePrototype(std::string name) {
+    return std::unique_ptr<Node>(new Node(std::move(name), nullptr, nullptr));
+}
+
+}  // namespace engine

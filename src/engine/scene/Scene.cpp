@@ -1,0 +1,264 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+void CollectTree(Node& node, std::vector<Node*>& out) {
+    out.push_back(&node);
+    for (size_t i = 0; i < node.ChildCount(); ++i) CollectTree(*node.Child(i), out);
+}
+
+template <class Visit>
+void PreOrder(Node& node, Visit visit) {
+    visit(node);
+    for (size_t i = 0; i < node.ChildCount(); ++i) PreOrder(*node.Child(i), visit);
+}
+
+Node* FindActive(Node& node, std::string_view path) {
+    if (!node.ActiveInHierarchy()) return nullptr;
+    const size_t slash = path.find('/');
+    const std::string_view piece = path.substr(0, slash);
+    if (node.Name() != piece) return nullptr;
+    if (slash == std::string_view::npos) return &node;
+    const std::string_view rest = path.substr(slash + 1);
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        if (Node* found = FindActive(*node.Child(i), rest)) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+    while (!roots_.empty()) DestroyTree(roots_.back().get());
+    pendingNodes_.clear();
+    pendingComponents_.clear();
+}
+
+Node* Scene::CreateNode(std::string name, Node* parent) {
+    if (parent) {
+        if (parent->scene_ != this) {
+            Log::Error("CreateNode: parent " + parent->Name() + " is not in this scene");
+            return nullptr;
+        }
+        return parent->CreateChild(std::move(name));
+    }
+    roots_.push_back(std::unique_ptr<Node>(new Node(std::move(name), this, nullptr)));
+    return roots_.back().get();
+}
+
+Node* Scene::Adopt(std::unique_ptr<Node> tree, Node* parent) {
+    if (!tree) return nullptr;
+    if (tree->scene_ || tree->parent_) {
+        Log::Error("Adopt: " + tree->Name() + " already belongs to a tree");
+        return nullptr;
+    }
+    if (parent && parent->scene_ != this) {
+        Log::Error("Adopt: parent " + parent->Name() + " is not in this scene");
+        return nullptr;
+    }
+    Node* root = tree.get();
+    std::vector<Node*> nodes;
+    CollectTree(*root, nodes);
+    for (Node* n : nodes) n->scene_ = this;
+    root->parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(std::move(tree));
+    } else {
+        roots_.push_back(std::move(tree));
+    }
+    // Activity first, silently, so that every Awake sees the final state of the whole tree.
+    for (Node* n : nodes) {
+        n->activeInHierarchy_ = n->activeSelf_ && (n->parent_ ? n->parent_->activeInHierarchy_ : true);
+    }
+    WeakRef<Node> alive = root->Weak();
+    PreOrder(*root, [&](Node& n) {
+        if (alive && n.activeInHierarchy_ && !n.destroying_) n.EnterEnabled();
+    });
+    return alive.Get();
+}
+
+std::unique_ptr<Node> Scene::DetachRoot(Node* node) {
+    for (auto it = roots_.begin(); it != roots_.end(); ++it) {
+        if (it->get() == node) {
+            auto owned = std::move(*it);
+            roots_.erase(it);
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+void Scene::AttachRoot(std::unique_ptr<Node> node, size_t index) {
+    index = std::min(index, roots_.size());
+    roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(index), std::move(node));
+}
+
+Node* Scene::Find(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    for (const auto& root : roots_) {
+        if (Node* found = FindActive(*root, path)) return found;
+    }
+    return nullptr;
+}
+
+void Scene::Register(Component* component) {
+    component->liveIndex_ = live_.size();
+    live_.push_back(component);
+}
+
+void Scene::Unregister(Component* component) {
+    if (component->liveIndex_ < live_.size() && live_[component->liveIndex_] == component) {
+        live_[component->liveIndex_] = nullptr;
+        hasHoles_ = true;
+    }
+}
+
+void Scene::Compact() {
+    if (!hasHoles_ || passDepth_ > 0) return;
+    size_t out = 0;
+    for (Component* c : live_) {
+        if (!c) continue;
+        c->liveIndex_ = out;
+        live_[out++] = c;
+    }
+    live_.resize(out);
+    hasHoles_ = false;
+}
+
+size_t Scene::LiveComponentCount() const {
+    return static_cast<size_t>(std::count_if(live_.begin(), live_.end(), [](Component* c) { return c != nullptr; }));
+}
+
+void Scene::Destroy(Node* node) {
+    if (!node || node->destroying_ || node->scene_ != this) return;
+    PreOrder(*node, [](Node& n) { n.destroying_ = true; });
+    pendingNodes_.push_back(node);
+}
+
+void Scene::Destroy(Component* component) {
+    if (!component || component->destroying_) return;
+    component->destroying_ = true;
+    pendingComponents_.push_back(component);
+}
+
+void Scene::DestroyImmediate(Node* node) {
+    if (!node || node->scene_ != this) return;
+    pendingNodes_.erase(std::remove(pendingNodes_.begin(), pendingNodes_.end(), node), pendingNodes_.end());
+    DestroyTree(node);
+}
+
+void Scene::DestroyTree(Node* node) {
+    std::vector<Node*> nodes;
+    PreOrder(*node, [&](Node& n) {
+        n.destroying_ = true;
+        nodes.push_back(&n);
+    });
+    // Nothing in the dying tree may be queued again while its callbacks run.
+    for (Node* n : nodes) {
+        for (auto& c : n->components_) c->destroying_ = true;
+    }
+    for (Node* n : nodes) {
+        if (n->activeInHierarchy_) n->LeaveEnabled();
+    }
+    for (Node* n : nodes) {
+        for (auto& c : n->components_) {
+            if (c->awake_) c->OnDestroy();
+        }
+    }
+    for (Node* n : nodes) {
+        for (auto& c : n->components_) Unregister(c.get());
+    }
+    // Queued components of this tree die with it.
+    pendingComponents_.erase(std::remove_if(pendingComponents_.begin(), pendingComponents_.end(),
+                                            [&](Component* c) {
+                                                return std::find(nodes.begin(), nodes.end(), &c->node()) != nodes.end();
+                                            }),
+                             pendingComponents_.end());
+    if (node->parent_) {
+        node->parent_->DetachChild(node);  // frees the tree
+    } else {
+        DetachRoot(node);
+    }
+}
+
+void Scene::FlushDestroyed() {
+    while (!pendingComponents_.empty() || !pendingNodes_.empty()) {
+        std::vector<Component*> components;
+        components.swap(pendingComponents_);
+        for (Component* c : components) {
+            if (c->callbacksEnabled_) {
+                c->callbacksEnabled_ = false;
+                c->OnDisable();
+            }
+            if (c->awake_) c->OnDestroy();
+            Unregister(c);
+            auto& owned = c->node_->components_;
+            owned.erase(std::remove_if(owned.begin(), owned.end(), [&](const auto& p) { return p.get() == c; }),
+                        owned.end());
+        }
+        std::vector<Node*> nodes;
+        nodes.swap(pendingNodes_);
+        // A node whose ancestor is also queued goes with the ancestor.
+        std::vector<WeakRef<Node>> handles;
+        handles.reserve(nodes.size());
+        for (Node* n : nodes) handles.push_back(n->Weak());
+        for (auto& handle : handles) {
+            if (Node* n = handle.Get()) DestroyTree(n);
+        }
+    }
+    Compact();
+}
+
+void Scene::ForEachRunnable(void (*call)(Component&, float), float dt) {
+    ++passDepth_;
+    // Starts run first, for components that woke since the last pass (including ones woken by
+    // another Start); updates then run on the components present when the pass began.
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (c && c->callbacksEnabled_ && !c->started_ && !c->destroying_) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    const size_t count = live_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = live_[i];
+        if (c && c->callbacksEnabled_ && c->started_ && !c->destroying_) call(*c, dt);
+    }
+    --passDepth_;
+    Compact();
+}
+
+void Scene::Update(float dt) {
+    ForEachRunnable([](Component& c, float d) { c.Update(d); }, dt);
+}
+
+void Scene::LateUpdate(float dt) {
+    ForEachRunnable([](Component& c, float d) { c.LateUpdate(d); }, dt);
+}
+
+void Scene::FixedUpdate(float dt) {
+    ForEachRunnable([](Component& c, float d) { c.FixedUpdate(d); }, dt);
+}
+
+void Scene::SendTrigger(TriggerPhase phase, Node& self, Node& other) {
+    if (self.destroying_ || !self.activeInHierarchy_) return;
+    WeakRef<Node> alive = self.Weak();
+    for (size_t i = 0; alive && i < self.components_.size(); ++i) {
+        Component* c = self.components_[i].get();
+        if (!c->callbacksEnabled_ || c->destroying_) continue;
+        switch (phase) {
+            case TriggerPhase::Enter: c->OnTriggerEnter(other); break;
+            case TriggerPhase::Stay: c->OnTriggerStay(other); break;
+            case TriggerPhase::Exit: c->OnTriggerExit(other); break;
+        }
+    }
+}
+
+}  // namespace engine
