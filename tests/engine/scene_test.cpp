@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Routine.h"
 #include "engine/Singleton.h"
+#include "engine/Time.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;
@@ -154,6 +156,20 @@ TEST_F(SceneTest, DestroyingAParentTakesItsQueuedChildrenAndComponents) {
     EXPECT_EQ(scene.RootCount(), 0u);
     // The queued component goes first, then the whole tree parent first, each callback once.
     EXPECT_EQ(journal, (Journal{"c:OnDisable", "c:OnDestroy", "p:OnDisable", "p:OnDestroy"}));
+    EXPECT_EQ(scene.LiveComponentCount(), 0u);
+}
+
+TEST_F(SceneTest, QueuedObjectsThatGoEarlierWithTheirTreeAreSkipped) {
+    Node* parent = scene.CreateNode("p");
+    Node* child = parent->CreateChild("c");
+    auto* r = child->AddComponent<Recorder>(&journal, "c");
+    journal.clear();
+    scene.Destroy(r);
+    scene.Destroy(child);
+    scene.DestroyImmediate(parent);
+    EXPECT_EQ(journal, (Journal{"c:OnDisable", "c:OnDestroy"}));
+    scene.FlushDestroyed();
+    EXPECT_EQ(journal.size(), 2u) << "nothing is told twice, nothing freed is touched";
     EXPECT_EQ(scene.LiveComponentCount(), 0u);
 }
 
@@ -326,6 +342,52 @@ TEST_F(SceneTest, ChangesDuringAPassAreSafe) {
     journal.clear();
     scene.Update(0.016f);
     EXPECT_EQ(journal, (Journal{"v:Start", "v:OnDisable"})) << "a component disabled earlier in the pass is skipped";
+}
+
+Routine CountFrames(int* count) {
+    while (true) {
+        ++*count;
+        co_await WaitFrame{};
+    }
+}
+
+class Ticking : public Component {
+public:
+    explicit Ticking(int* count) : count_(count) {}
+    void Start() override { StartRoutine(CountFrames(count_)); }
+
+private:
+    int* count_;
+};
+
+TEST_F(SceneTest, ComponentRoutinesEndWithDeactivationAndDestruction) {
+    int ticks = 0;
+    Node* n = scene.CreateNode("n");
+    n->AddComponent<Ticking>(&ticks);
+    auto frame = [&] {
+        Time::Instance().BeginFrame(1 / 60.0f);
+        scene.Update(1 / 60.0f);
+        RoutineRunner::Instance().Step();
+        scene.FlushDestroyed();
+    };
+    frame();
+    frame();
+    EXPECT_EQ(ticks, 2);
+    n->SetActive(false);
+    frame();
+    EXPECT_EQ(ticks, 2) << "deactivating the node stops its routines";
+    EXPECT_EQ(RoutineRunner::Instance().Count(), 0u);
+
+    Node* m = scene.CreateNode("m");
+    auto* t = m->AddComponent<Ticking>(&ticks);
+    frame();
+    EXPECT_EQ(ticks, 3);
+    scene.Destroy(t);
+    frame();
+    EXPECT_EQ(ticks, 4) << "still ticks in the frame of the destroy call";
+    frame();
+    EXPECT_EQ(ticks, 4);
+    EXPECT_EQ(RoutineRunner::Instance().Count(), 0u);
 }
 
 }  // namespace

@@ -59,29 +59,35 @@ float WrapDegrees(float deg) {
 }  // namespace
 
 Vec3 Quat::EulerAngles() const {
-    const Quat q = Normalized();
-    // Rows of the rotation matrix R = Ry * Rx * Rz that the decomposition needs.
-    const float r02 = 2 * (q.x * q.z + q.w * q.y);
-    const float r22 = 1 - 2 * (q.x * q.x + q.y * q.y);
-    const float r12 = 2 * (q.y * q.z - q.w * q.x);
-    const float r10 = 2 * (q.x * q.y + q.w * q.z);
-    const float r11 = 1 - 2 * (q.x * q.x + q.z * q.z);
-    const float r00 = 1 - 2 * (q.y * q.y + q.z * q.z);
-    const float r20 = 2 * (q.x * q.z - q.w * q.y);
+    // In double, normalising too: near x = +-90 degrees the Y and Z angles come from entries that
+    // shrink with cos(x), and float rounding there would turn the recovered rotation by up to a degree.
+    const double norm = std::sqrt(double{x} * x + double{y} * y + double{z} * z + double{w} * w);
+    if (norm < 1e-12) return Vec3::Zero();
+    const double qx = x / norm, qy = y / norm, qz = z / norm, qw = w / norm;
+    // Entries of the rotation matrix R = Ry * Rx * Rz that the decomposition needs.
+    const double r02 = 2 * (qx * qz + qw * qy);
+    const double r22 = 1 - 2 * (qx * qx + qy * qy);
+    const double r12 = 2 * (qy * qz - qw * qx);
+    const double r10 = 2 * (qx * qy + qw * qz);
+    const double r11 = 1 - 2 * (qx * qx + qz * qz);
+    const double r00 = 1 - 2 * (qy * qy + qz * qz);
+    const double r20 = 2 * (qx * qz - qw * qy);
 
-    const float sinX = math::Clamp(-r12, -1.0f, 1.0f);
-    float ex, ey, ez;
-    if (std::fabs(sinX) > 0.99999f) {
+    const double cosX = std::hypot(r10, r11);
+    const double ex = std::atan2(-r12, cosX);
+    double ey, ez;
+    if (cosX < 1e-7) {
         // Looking straight up or down: Y and Z turn about the same axis; put it all in Y.
-        ex = std::asin(sinX);
         ey = std::atan2(-r20, r00);
         ez = 0;
     } else {
-        ex = std::asin(sinX);
         ey = std::atan2(r02, r22);
         ez = std::atan2(r10, r11);
     }
-    return {WrapDegrees(ex * kRad2Deg), WrapDegrees(ey * kRad2Deg), WrapDegrees(ez * kRad2Deg)};
+    auto degrees = [](double radians) {
+        return WrapDegrees(static_cast<float>(radians * (180.0 / 3.14159265358979323846)));
+    };
+    return {degrees(ex), degrees(ey), degrees(ez)};
 }
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "engine/Lifetime.h"
+#include "engine/Routine.h"
 
 namespace engine {
 
@@ -32,6 +33,12 @@ public:
     bool IsStarted() const { return started_; }
     bool IsDestroying() const { return destroying_; }
     WeakRef<Component> Weak() const { return WeakRef<Component>(life_); }
+
+    // Routines owned by the component: they stop when its node leaves the active hierarchy or
+    // the component is destroyed, so they never run on a dead object.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
 
     virtual void Awake() {}
     virtual void OnEnable() {}

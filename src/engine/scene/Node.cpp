@@ -105,6 +105,7 @@ void Node::EnterEnabled() {
 void Node::LeaveEnabled() {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
+        c->StopAllRoutines();
         if (!c->callbacksEnabled_) continue;
         c->callbacksEnabled_ = false;
         c->OnDisable();
@@ -313,6 +314,22 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsActiveAndEnabled() const { return callbacksEnabled_; }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!node_ || !node_->IsLive() || !node_->activeInHierarchy_ || destroying_) {
+        Log::Error("StartRoutine: the node of the component is not active");
+        return {};
+    }
+    return RoutineRunner::Instance().Start(std::move(routine), this);
+}
+
+void Component::StopRoutine(RoutineHandle handle) {
+    if (RoutineRunner::Exists()) RoutineRunner::Instance().Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+    if (RoutineRunner::Exists()) RoutineRunner::Instance().StopAllOf(this);
+}
 
 std::unique_ptr<Node> NodeFactory::CreatePrototype(std::string name) {
     return std::unique_ptr<Node>(new Node(std::move(name), nullptr, nullptr));

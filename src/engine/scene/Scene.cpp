@@ -138,19 +138,19 @@ size_t Scene::LiveComponentCount() const {
 void Scene::Destroy(Node* node) {
     if (!node || node->destroying_ || node->scene_ != this) return;
     PreOrder(*node, [](Node& n) { n.destroying_ = true; });
-    pendingNodes_.push_back(node);
+    pendingNodes_.push_back(node->Weak());
 }
 
 void Scene::Destroy(Component* component) {
     if (!component || component->destroying_) return;
     component->destroying_ = true;
-    pendingComponents_.push_back(component);
+    pendingComponents_.push_back(component->Weak());
 }
 
 void Scene::DestroyImmediate(Node* node) {
     if (!node || node->scene_ != this) return;
-    pendingNodes_.erase(std::remove(pendingNodes_.begin(), pendingNodes_.end(), node), pendingNodes_.end());
     DestroyTree(node);
+    Compact();
 }
 
 void Scene::DestroyTree(Node* node) {
@@ -169,17 +169,12 @@ void Scene::DestroyTree(Node* node) {
     for (Node* n : nodes) {
         for (auto& c : n->components_) {
             if (c->awake_) c->OnDestroy();
+            c->StopAllRoutines();
         }
     }
     for (Node* n : nodes) {
         for (auto& c : n->components_) Unregister(c.get());
     }
-    // Queued components of this tree die with it.
-    pendingComponents_.erase(std::remove_if(pendingComponents_.begin(), pendingComponents_.end(),
-                                            [&](Component* c) {
-                                                return std::find(nodes.begin(), nodes.end(), &c->node()) != nodes.end();
-                                            }),
-                             pendingComponents_.end());
     if (node->parent_) {
         node->parent_->DetachChild(node);  // frees the tree
     } else {
@@ -189,26 +184,26 @@ void Scene::DestroyTree(Node* node) {
 
 void Scene::FlushDestroyed() {
     while (!pendingComponents_.empty() || !pendingNodes_.empty()) {
-        std::vector<Component*> components;
+        std::vector<WeakRef<Component>> components;
         components.swap(pendingComponents_);
-        for (Component* c : components) {
+        for (const auto& handle : components) {
+            Component* c = handle.Get();
+            if (!c) continue;
             if (c->callbacksEnabled_) {
                 c->callbacksEnabled_ = false;
                 c->OnDisable();
             }
             if (c->awake_) c->OnDestroy();
+            c->StopAllRoutines();
             Unregister(c);
             auto& owned = c->node_->components_;
             owned.erase(std::remove_if(owned.begin(), owned.end(), [&](const auto& p) { return p.get() == c; }),
                         owned.end());
         }
-        std::vector<Node*> nodes;
+        std::vector<WeakRef<Node>> nodes;
         nodes.swap(pendingNodes_);
-        // A node whose ancestor is also queued goes with the ancestor.
-        std::vector<WeakRef<Node>> handles;
-        handles.reserve(nodes.size());
-        for (Node* n : nodes) handles.push_back(n->Weak());
-        for (auto& handle : handles) {
+        // A node whose ancestor is also queued has gone with the ancestor by the time its turn comes.
+        for (const auto& handle : nodes) {
             if (Node* n = handle.Get()) DestroyTree(n);
         }
     }

@@ -69,8 +69,9 @@ private:
 
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Component*> live_;  // awake components, in the order they woke
-    std::vector<Node*> pendingNodes_;
-    std::vector<Component*> pendingComponents_;
+    // Weak, so a queued object that goes earlier with its tree is simply skipped.
+    std::vector<WeakRef<Node>> pendingNodes_;
+    std::vector<WeakRef<Component>> pendingComponents_;
     bool hasHoles_ = false;
     int passDepth_ = 0;
 };

@@ -1,0 +1,77 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    const auto* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end;
+}
+}  // namespace
+
+std::string Usage() {
+    return "usage: tornado [--headless] [--frames N] [--save DIR] [--seed S] [--assets DIR]\n"
+           "  --headless    run without a window (fixed 60 Hz frames)\n"
+           "  --frames N    stop after N frames\n"
+           "  --save DIR    keep the saved game (save.db) in DIR\n"
+           "  --seed S      seed the random generator with S\n"
+           "  --assets DIR  read the game's content from DIR\n"
+           "  --help        show this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            r.options.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            r.options.help = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return r;
+            if (!ParseNumber(v, r.options.frames) || r.options.frames < 0) {
+                r.error = "--frames needs a whole number of 0 or more, not '" + v + "'";
+                return r;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return r;
+            uint64_t seed = 0;
+            if (!ParseNumber(v, seed)) {
+                r.error = "--seed needs a whole number of 0 or more, not '" + v + "'";
+                return r;
+            }
+            r.options.seed = seed;
+        } else if (a == "--save") {
+            if (!value(r.options.saveDir)) return r;
+        } else if (a == "--assets") {
+            if (!value(r.options.assetDir)) return r;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    return r;
+}
+
+std::string DefaultSaveDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tornado";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tornado";
+    return "save";
+}
+
+}  // namespace app

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/Singleton.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The game's save: a flat map from text keys to ints, floats and texts. Every value lives in
+// memory; the game sets values whenever they change and the frame loop calls CommitFrame once a
+// frame, which writes that frame's changes to "save.db" in one transaction. The file is a plain
+// SQLite database with one table kv(key, kind, value), so a save can be read and edited with the
+// sqlite3 shell. Without Open (or after Close) the store lives purely in memory.
+// Used from the game thread only.
+class KeyValueStore : public Singleton<KeyValueStore> {
+public:
+    KeyValueStore() = default;
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // Opens (or creates) saveDir/save.db and replaces the values in memory with its rows. A file
+    // that cannot be read as a save is moved aside to "save.db.corrupt-<UTC time>" and a fresh one
+    // started. False only when no store file could be made at all; the store then stays in memory.
+    bool Open(const std::string& saveDir);
+    // Flushes, then closes the file. The values stay readable in memory.
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    // The file in use, empty while the store lives in memory only.
+    std::string Path() const { return path_; }
+
+    // A key stored as another kind reads as the default.
+    int GetInt(std::string_view key, int def = 0) const;
+    float GetFloat(std::string_view key, float def = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view def = {}) const;
+    bool HasKey(std::string_view key) const;
+
+    void SetInt(std::string_view key, int value);
+    // NaN is refused (SQLite would store it as NULL, so it could not come back).
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    // Erases every key now; the file follows at the next commit.
+    void DeleteAll();
+
+    // Writes this frame's changes in one transaction. A failed write is logged and the changes
+    // stay pending, so the next commit retries them.
+    void CommitFrame();
+    // CommitFrame, then moves the write-ahead log into the database file (on quit).
+    void Flush();
+    // Keys changed since the last successful commit (a DeleteAll counts as one more).
+    size_t PendingChanges() const;
+
+private:
+    // std::monostate marks a key deleted in memory whose row is still in the file.
+    using Value = std::variant<std::monostate, int, float, std::string>;
+    struct Entry {
+        Value value;
+        bool dirty = false;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    using Cache = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+    // Map nodes never move, so the frame's changes are kept as plain pointers to them.
+    using Node = Cache::value_type;
+
+    struct Statements {
+        sqlite3_stmt* begin = nullptr;
+        sqlite3_stmt* commit = nullptr;
+        sqlite3_stmt* rollback = nullptr;
+        sqlite3_stmt* upsert = nullptr;
+        sqlite3_stmt* erase = nullptr;
+        sqlite3_stmt* eraseAll = nullptr;
+    };
+
+    enum class OpenResult { Ok, Unusable, Failed };
+    // Why a file could not be opened: the SQLite code decides whether the file is to blame.
+    struct Problem;
+
+    const Value* Find(std::string_view key) const;
+    Node& Slot(std::string_view key);
+    void Changed(Node& node);
+
+    OpenResult OpenFile(Problem& problem);
+    bool Fail(Problem& problem, int code) const;
+    bool Configure(Problem& problem);
+    bool CheckIntegrity(Problem& problem);
+    bool CheckTableShape(Problem& problem);
+    bool Prepare(Problem& problem);
+    void LoadRows();
+    void LoadRow(sqlite3_stmt* row);
+    void CloseFile();
+    bool MoveAside(const std::string& reason);
+
+    bool WriteChanges();
+    bool WriteEntry(const Node& node);
+    void FinishCommit();
+    void ReportCommitFailure();
+
+    Cache cache_;
+    std::vector<Node*> dirty_;
+    bool eraseAllPending_ = false;
+    // Values set while nothing was open; an Open would replace them with the save's.
+    bool memoryEdits_ = false;
+    int failedCommits_ = 0;
+    std::string lastError_;
+
+    sqlite3* db_ = nullptr;
+    Statements stmts_;
+    std::string path_;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+struct WindowOptions {
+    int width = 450;   // portrait, as on a phone
+    int height = 800;
+    long frames = -1;  // -1: until the window is closed
+};
+
+// The desktop window: an OpenGL 3.3 core context, events turned into the engine's input, one
+// engine frame per displayed frame (capped at the display's refresh rate, at most 60).
+// Returns the process exit status.
+int RunWindowed(const WindowOptions& options, const std::function<void(float)>& frame);
+
+}  // namespace platform

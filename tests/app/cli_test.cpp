@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "app/Options.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode;
+    std::string stderrText;
+};
+
+// Runs the real game binary with arguments and collects its exit code and error output.
+RunResult RunGame(const std::string& args, const fs::path& scratch) {
+    const fs::path errFile = scratch / "stderr.txt";
+    const std::string command = std::string(TORNADO_BINARY) + " " + args + " 2>" + errFile.string() + " >/dev/null";
+    const int status = std::system(command.c_str());
+    std::ifstream in(errFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch = fs::temp_directory_path() /
+                  ("tornado-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                   std::to_string(getpid()));
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+    }
+    void TearDown() override { fs::remove_all(scratch); }
+    fs::path scratch;
+};
+
+TEST_F(CliTest, HeadlessRunsTheFramesAndKeepsTheSave) {
+    const fs::path save = scratch / "save";
+    const RunResult r = RunGame("--headless --frames 30 --seed 7 --save " + save.string(), scratch);
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_TRUE(fs::exists(save / "save.db"));
+}
+
+TEST_F(CliTest, BadArgumentsPrintUsageAndExitTwo) {
+    for (const std::string args : {"--headless --bogus", "--frames", "--headless --frames ten", "--frames -3",
+                                   "--seed x1", "stray"}) {
+        const RunResult r = RunGame(args, scratch);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_NE(r.stderrText.find("usage: tornado"), std::string::npos) << args;
+    }
+}
+
+TEST(OptionsTest, ParsesEveryFlag) {
+    const auto r = app::ParseOptions({"--headless", "--frames", "12", "--save", "/tmp/x", "--seed", "99",
+                                      "--assets", "a"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 12);
+    EXPECT_EQ(r.options.saveDir, "/tmp/x");
+    EXPECT_EQ(r.options.seed, 99u);
+    EXPECT_EQ(r.options.assetDir, "a");
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Singleton.h"
+#include "engine/services/Services.h"
+
+namespace engine {
+namespace {
+
+class ServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override { SingletonRegistry::ResetAll(); }
+    void TearDown() override { SingletonRegistry::ResetAll(); }
+    static Services& services() { return Services::Instance(); }
+};
+
+class CountingHaptics final : public IHapticsService {
+public:
+    explicit CountingHaptics(int* taps) : taps_(taps) {}
+    void LightImpact() override { ++*taps_; }
+
+private:
+    int* taps_;
+};
+
+TEST_F(ServicesTest, InstalledServiceReplacesTheQuietOneAndNullRestoresIt) {
+    int taps = 0;
+    services().SetHaptics(std::make_unique<CountingHaptics>(&taps));
+    services().Haptics().LightImpact();
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(services().QuietHapticsService().lightImpacts, 0);
+
+    services().SetHaptics(nullptr);
+    services().Haptics().LightImpact();
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(services().QuietHapticsService().lightImpacts, 1);
+}
+
+TEST_F(ServicesTest, ResetAllStartsFromFreshQuietServices) {
+    services().Analytics().Event("UnlockFloor", {});
+    services().QuietSystemService().AdvanceSeconds(60);
+    SingletonRegistry::ResetAll();
+    EXPECT_TRUE(services().QuietAnalyticsService().events.empty());
+    EXPECT_EQ(services().System().UtcNowSeconds(), QuietSystemInfo::kDefaultUtcNow);
+}
+
+TEST_F(ServicesTest, QuietAdvertsCallBackAtOnceWithTheSetResult) {
+    auto& quiet = services().QuietAdvertService();
+    IAdvertService& adverts = services().Adverts();
+    std::vector<bool> results;
+    auto record = [&](bool rewarded) { results.push_back(rewarded); };
+
+    adverts.ShowRewarded("spin", record);
+    quiet.rewardResult = false;
+    adverts.ShowRewarded("boost", record);
+    quiet.rewardedReady = false;
+    EXPECT_FALSE(adverts.IsRewardedReady());
+    adverts.ShowRewarded("offline", record);  // not ready: nothing shown, no reward
+    EXPECT_EQ(results, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(quiet.rewardedShows, 2);
+
+    int closed = 0;
+    adverts.ShowInterstitial("level", [&] { ++closed; });
+    quiet.interstitialReady = false;
+    adverts.ShowInterstitial("level", [&] { ++closed; });
+    adverts.ShowInterstitial("level", nullptr);
+    EXPECT_EQ(closed, 2);  // closed is called even when nothing could be shown
+    EXPECT_EQ(quiet.interstitialShows, 1);
+    EXPECT_EQ(quiet.placements, (std::vector<std::string>{"spin", "boost", "level"}));
+
+    adverts.ShowBanner();
+    EXPECT_TRUE(quiet.bannerVisible);
+    adverts.HideBanner();
+    EXPECT_FALSE(quiet.bannerVisible);
+}
+
+TEST_F(ServicesTest, QuietPurchasesReportTheProductAndTheSetResult) {
+    auto& quiet = services().QuietPurchaseService();
+    IPurchaseService& purchases = services().Purchases();
+    purchases.Init();
+    std::vector<std::pair<bool, std::string>> results;
+    auto record = [&](bool ok, std::string id) { results.emplace_back(ok, std::move(id)); };
+    purchases.Buy("diamond_1", record);
+    quiet.buyResult = false;
+    purchases.Buy("noads", record);
+    purchases.Restore();
+    EXPECT_EQ(results, (std::vector<std::pair<bool, std::string>>{{true, "diamond_1"}, {false, "noads"}}));
+    EXPECT_EQ(quiet.bought, (std::vector<std::string>{"diamond_1", "noads"}));
+    EXPECT_EQ(quiet.inits, 1);
+    EXPECT_EQ(quiet.restores, 1);
+}
+
+TEST_F(ServicesTest, QuietAnalyticsKeepsEventsInOrderWithParams) {
+    IAnalyticsService& analytics = services().Analytics();
+    analytics.Event("UnlockFloor", {{"floor", "2"}});
+    analytics.Event("OpenGameIntervalHour", {{"hours", "5"}});
+    analytics.Event("UnlockFloor", {{"floor", "3"}});
+    const auto& quiet = services().QuietAnalyticsService();
+    EXPECT_EQ(quiet.events.size(), 3u);
+    EXPECT_EQ(quiet.Count("UnlockFloor"), 2);
+    EXPECT_EQ(quiet.Count("Missing"), 0);
+    ASSERT_NE(quiet.Last("UnlockFloor"), nullptr);
+    EXPECT_EQ(quiet.Last("UnlockFloor")->params, (IAnalyticsService::Params{{"floor", "3"}}));
+    EXPECT_EQ(quiet.Last("Missing"), nullptr);
+}
+
+TEST_F(ServicesTest, QuietAudioRatingAndSystemRecordWhatWasAsked) {
+    IAudioService& audio = services().Audio();
+    audio.PlaySound("click", 0.3f);
+    audio.PlayMusic("bgm", 0.5f);
+    audio.StopMusic();
+    audio.SetSoundVolume(0.0f);
+    const auto& quietAudio = services().QuietAudioService();
+    ASSERT_EQ(quietAudio.sounds.size(), 1u);
+    EXPECT_EQ(quietAudio.sounds[0].name, "click");
+    EXPECT_FLOAT_EQ(quietAudio.sounds[0].volume, 0.3f);
+    EXPECT_EQ(quietAudio.music, "bgm");
+    EXPECT_FALSE(quietAudio.musicPlaying);
+    EXPECT_FLOAT_EQ(quietAudio.musicVolume, 0.5f);
+    EXPECT_FLOAT_EQ(quietAudio.soundVolume, 0.0f);
+
+    services().Rating().RequestReview();
+    EXPECT_EQ(services().QuietRatingService().requests, 1);
+
+    ISystemInfo& system = services().System();
+    auto& quietSystem = services().QuietSystemService();
+    const int64_t start = system.UtcNowSeconds();
+    EXPECT_EQ(system.UtcNowSeconds(), start);  // the quiet clock stands still
+    quietSystem.AdvanceSeconds(301);
+    EXPECT_EQ(system.UtcNowSeconds(), start + 301);
+    quietSystem.language = "Japanese";
+    EXPECT_EQ(system.SystemLanguage(), "Japanese");
+    system.SetKeepScreenOn(true);
+    EXPECT_TRUE(quietSystem.keepScreenOn);
+    EXPECT_GT(system.ScreenWidth(), 0);
+    EXPECT_GT(system.ScreenHeight(), system.ScreenWidth());
+}
+
+}  // namespace
+}  // namespace engine
