@@ -1,6 +1,8 @@
 #include "engine/tween/Ease.h"
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 #include "engine/math/MathUtil.h"
 
@@ -15,6 +17,7 @@ enum class Phase : uint8_t { In, Out, InOut };
 struct Shape {
     Family family;
     Phase phase;
+    bool flashes;  // the Flash curves: drop back to the start between flashes
 };
 
 float OutBounce(float t) {
@@ -68,43 +71,25 @@ float Evaluate(Shape shape, float t, const EaseParams& params) {
     return t;
 }
 
-Shape ShapeOf(Ease ease) {
-    switch (ease) {
-        case Ease::Linear: return {Family::Linear, Phase::In};
-        case Ease::InSine: return {Family::Sine, Phase::In};
-        case Ease::OutSine: return {Family::Sine, Phase::Out};
-        case Ease::InOutSine: return {Family::Sine, Phase::InOut};
-        case Ease::InQuad: return {Family::Quad, Phase::In};
-        case Ease::OutQuad: return {Family::Quad, Phase::Out};
-        case Ease::InOutQuad: return {Family::Quad, Phase::InOut};
-        case Ease::InCubic: return {Family::Cubic, Phase::In};
-        case Ease::OutCubic: return {Family::Cubic, Phase::Out};
-        case Ease::InOutCubic: return {Family::Cubic, Phase::InOut};
-        case Ease::InQuart: return {Family::Quart, Phase::In};
-        case Ease::OutQuart: return {Family::Quart, Phase::Out};
-        case Ease::InOutQuart: return {Family::Quart, Phase::InOut};
-        case Ease::InExpo: return {Family::Expo, Phase::In};
-        case Ease::OutExpo: return {Family::Expo, Phase::Out};
-        case Ease::InOutExpo: return {Family::Expo, Phase::InOut};
-        case Ease::InBack: return {Family::Back, Phase::In};
-        case Ease::OutBack: return {Family::Back, Phase::Out};
-        case Ease::InOutBack: return {Family::Back, Phase::InOut};
-        case Ease::InElastic: return {Family::Elastic, Phase::In};
-        case Ease::OutElastic: return {Family::Elastic, Phase::Out};
-        case Ease::InOutElastic: return {Family::Elastic, Phase::InOut};
-        case Ease::InBounce: return {Family::Bounce, Phase::In};
-        case Ease::OutBounce: return {Family::Bounce, Phase::Out};
-        case Ease::InOutBounce: return {Family::Bounce, Phase::InOut};
-        case Ease::Flash: return {Family::Linear, Phase::In};
-        case Ease::InFlash: return {Family::Quad, Phase::In};
-        case Ease::OutFlash: return {Family::Quad, Phase::Out};
-        case Ease::InOutFlash: return {Family::Quad, Phase::InOut};
-    }
-    return {Family::Linear, Phase::In};
-}
+// In the order of the Ease enumerators.
+constexpr Shape kShapes[] = {
+    {Family::Linear, Phase::In, false},
+    {Family::Sine, Phase::In, false},    {Family::Sine, Phase::Out, false},    {Family::Sine, Phase::InOut, false},
+    {Family::Quad, Phase::In, false},    {Family::Quad, Phase::Out, false},    {Family::Quad, Phase::InOut, false},
+    {Family::Cubic, Phase::In, false},   {Family::Cubic, Phase::Out, false},   {Family::Cubic, Phase::InOut, false},
+    {Family::Quart, Phase::In, false},   {Family::Quart, Phase::Out, false},   {Family::Quart, Phase::InOut, false},
+    {Family::Expo, Phase::In, false},    {Family::Expo, Phase::Out, false},    {Family::Expo, Phase::InOut, false},
+    {Family::Back, Phase::In, false},    {Family::Back, Phase::Out, false},    {Family::Back, Phase::InOut, false},
+    {Family::Elastic, Phase::In, false}, {Family::Elastic, Phase::Out, false}, {Family::Elastic, Phase::InOut, false},
+    {Family::Bounce, Phase::In, false},  {Family::Bounce, Phase::Out, false},  {Family::Bounce, Phase::InOut, false},
+    {Family::Linear, Phase::In, true},
+    {Family::Quad, Phase::In, true},     {Family::Quad, Phase::Out, true},     {Family::Quad, Phase::InOut, true},
+};
+static_assert(std::size(kShapes) == static_cast<size_t>(Ease::InOutFlash) + 1);
 
-bool IsFlash(Ease ease) {
-    return ease == Ease::Flash || ease == Ease::InFlash || ease == Ease::OutFlash || ease == Ease::InOutFlash;
+Shape ShapeOf(Ease ease) {
+    const auto index = static_cast<size_t>(ease);
+    return index < std::size(kShapes) ? kShapes[index] : kShapes[0];
 }
 
 // 1 at every whole flash, 0 halfway between two.
@@ -117,8 +102,9 @@ float EvaluateEase(Ease ease, float t, const EaseParams& params) {
     // close to 0 and 1 there, and a tween must land exactly on its values.
     if (!(t > 0.0f)) return 0.0f;
     if (t >= 1.0f) return 1.0f;
-    const float value = Evaluate(ShapeOf(ease), t, params);
-    if (IsFlash(ease) && params.flashes > 0) return value * FlashFactor(t, params.flashes);
+    const Shape shape = ShapeOf(ease);
+    const float value = Evaluate(shape, t, params);
+    if (shape.flashes && params.flashes > 0) return value * FlashFactor(t, params.flashes);
     return value;
 }
 

@@ -120,12 +120,15 @@ void Tween::ApplyEnd() {
 
 float Tween::Elapsed() const { return static_cast<float>(completedLoops) * duration + position; }
 
-void Tween::ApplyAt(int64_t loop, float legT) { Write(ValueAt(loop, EvaluateEase(ease, legT, easeParams))); }
+void Tween::ApplyAt(int64_t loop, float legT) {
+    const float eased = EvaluateEase(ease, legT, easeParams);
+    // Most tweens are plain lines between two values; they skip the dispatch of ValueAt.
+    const bool plain = curve == TweenCurve::Lerp && (loopType != LoopType::Incremental || loop == 0);
+    Write(plain ? TweenValue::Lerp(from, to, eased) : ValueAt(loop, eased));
+}
 
 TweenValue Tween::ValueAt(int64_t loop, float eased) const {
     const bool incremental = loopType == LoopType::Incremental && loop > 0;
-    // Most tweens are plain lines between two values; they skip the dispatch below.
-    if (curve == TweenCurve::Lerp && !incremental) return TweenValue::Lerp(from, to, eased);
     switch (curve) {
         case TweenCurve::Lerp: {
             const TweenValue change = to - from;

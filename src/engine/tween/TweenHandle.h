@@ -55,7 +55,8 @@ public:
     int64_t CompletedLoops() const;
 
     // Stops the tween for good. With complete, it first jumps to its end value (the end of the
-    // last loop) and runs OnComplete, as Complete does.
+    // last loop; of the current one when it loops forever) and runs OnComplete, as Complete does.
+    // A tween still waiting out its delay reads its start values first.
     void Kill(bool complete = false) const;
     void Complete() const { Kill(true); }
     void Pause() const;
