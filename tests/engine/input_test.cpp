@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "support/FreshEngineTest.h"
+
 #include "engine/Input.h"
 #include "engine/Singleton.h"
 
 namespace engine {
 namespace {
 
-class InputTest : public ::testing::Test {
+class InputTest : public engine::test::FreshEngineTest {
 protected:
-    void SetUp() override { SingletonRegistry::ResetAll(); }
-    void TearDown() override { SingletonRegistry::ResetAll(); }
     static Input& in() { return Input::Instance(); }
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/FreshEngineTest.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -10,10 +12,8 @@
 namespace engine {
 namespace {
 
-class RandomTest : public ::testing::Test {
+class RandomTest : public engine::test::FreshEngineTest {
 protected:
-    void SetUp() override { SingletonRegistry::ResetAll(); }
-    void TearDown() override { SingletonRegistry::ResetAll(); }
     static Random& rng() { return Random::Instance(); }
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/FreshEngineTest.h"
+
 #include <string>
 #include <vector>
 
@@ -35,10 +37,8 @@ private:
     std::string label_;
 };
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public engine::test::FreshEngineTest {
 protected:
-    void SetUp() override { SingletonRegistry::ResetAll(); }
-    void TearDown() override { SingletonRegistry::ResetAll(); }
     // One frame as the loop runs it: update, late update, end-of-frame destruction.
     void Frame() {
         scene.Update(1 / 60.0f);

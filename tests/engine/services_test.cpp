@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/FreshEngineTest.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,10 +12,8 @@
 namespace engine {
 namespace {
 
-class ServicesTest : public ::testing::Test {
+class ServicesTest : public engine::test::FreshEngineTest {
 protected:
-    void SetUp() override { SingletonRegistry::ResetAll(); }
-    void TearDown() override { SingletonRegistry::ResetAll(); }
     static Services& services() { return Services::Instance(); }
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/FreshEngineTest.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -90,10 +92,8 @@ void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public engine::test::FreshEngineTest {
 protected:
-    void SetUp() override { SingletonRegistry::ResetAll(); }
-    void TearDown() override { SingletonRegistry::ResetAll(); }
 
     static TweenManager& manager() { return TweenManager::Instance(); }
     static void Step(float dt) { manager().Step(dt, dt); }
