@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DesktopSystemInfo.h"
 #include "app/Options.h"
 #include "engine/FrameLoop.h"
 #include "engine/Log.h"
@@ -11,6 +12,7 @@
 #include "engine/Singleton.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Services.h"
 #include "engine/store/KeyValueStore.h"
 #include "platform/sdl/SdlWindow.h"
 
@@ -51,6 +53,9 @@ int main(int argc, char** argv) {
     log.AddSink(std::make_shared<engine::FileLogSink>(saveDir + "/tornado.log"));
     if (!options.assetDir.empty()) engine::Resources::Instance().SetRoot(options.assetDir);
     engine::Random::Instance().Seed(options.seed.value_or(SeedFromClock()));
+    auto system = std::make_unique<app::DesktopSystemInfo>();
+    app::DesktopSystemInfo& systemInfo = *system;
+    engine::Services::Instance().SetSystem(std::move(system));
 
     int status = 0;
     if (options.headless) {
@@ -59,6 +64,7 @@ int main(int argc, char** argv) {
         engine::FrameLoop loop(engine::SceneManager::Instance().Active());
         platform::WindowOptions window;
         window.frames = options.frames;
+        window.onScreenChange = [&](int w, int h, int hz) { systemInfo.SetScreen(w, h, hz); };
         status = platform::RunWindowed(window, [&](float dt) { loop.Step(dt); });
     }
     engine::KeyValueStore::Instance().Close();

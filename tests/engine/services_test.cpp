@@ -131,12 +131,34 @@ TEST_F(ServicesTest, QuietAudioRatingAndSystemRecordWhatWasAsked) {
     EXPECT_EQ(system.UtcNowSeconds(), start);  // the quiet clock stands still
     quietSystem.AdvanceSeconds(301);
     EXPECT_EQ(system.UtcNowSeconds(), start + 301);
-    quietSystem.language = "Japanese";
-    EXPECT_EQ(system.SystemLanguage(), "Japanese");
+    quietSystem.language = SystemLanguage::Japanese;
+    EXPECT_EQ(system.DeviceLanguage(), SystemLanguage::Japanese);
     system.SetKeepScreenOn(true);
     EXPECT_TRUE(quietSystem.keepScreenOn);
     EXPECT_GT(system.ScreenWidth(), 0);
     EXPECT_GT(system.ScreenHeight(), system.ScreenWidth());
+}
+
+TEST(SystemLanguageTest, LocalesMapToThePlatformNumbers) {
+    const struct {
+        const char* locale;
+        SystemLanguage language;
+        int number;
+    } cases[] = {
+        {"en_US.UTF-8", SystemLanguage::English, 10},     {"C", SystemLanguage::English, 10},
+        {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified, 40}, {"zh-Hans", SystemLanguage::ChineseSimplified, 40},
+        {"zh_TW", SystemLanguage::ChineseTraditional, 41}, {"zh-Hant-HK", SystemLanguage::ChineseTraditional, 41},
+        {"zh", SystemLanguage::Chinese, 6},               {"pt-BR", SystemLanguage::Portuguese, 28},
+        {"de_DE@euro", SystemLanguage::German, 15},       {"JA_jp", SystemLanguage::Japanese, 22},
+        {"vi_VN", SystemLanguage::Vietnamese, 39},        {"tr", SystemLanguage::Turkish, 37},
+        {"xx_YY", SystemLanguage::Unknown, 42},           {"", SystemLanguage::Unknown, 42},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LanguageFromLocale(c.locale), c.language) << c.locale;
+        EXPECT_EQ(static_cast<int>(LanguageFromLocale(c.locale)), c.number) << c.locale;
+    }
+    EXPECT_EQ(SystemLanguageName(SystemLanguage::ChineseSimplified), "ChineseSimplified");
+    EXPECT_EQ(SystemLanguageName(static_cast<SystemLanguage>(99)), "Unknown");
 }
 
 }  // namespace

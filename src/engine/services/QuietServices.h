@@ -100,7 +100,7 @@ public:
     // 2023-11-14 22:13:20 UTC: any fixed moment keeps runs repeatable.
     static constexpr int64_t kDefaultUtcNow = 1'700'000'000;
 
-    std::string SystemLanguage() const override { return language; }
+    SystemLanguage DeviceLanguage() const override { return language; }
     int ScreenWidth() const override { return screenWidth; }
     int ScreenHeight() const override { return screenHeight; }
     int RefreshRate() const override { return refreshRate; }
@@ -108,7 +108,7 @@ public:
     int64_t UtcNowSeconds() const override { return utcNow; }
     void AdvanceSeconds(int64_t seconds) { utcNow += seconds; }
 
-    std::string language = "English";
+    SystemLanguage language = SystemLanguage::English;
     int screenWidth = 1080;
     int screenHeight = 1920;
     int refreshRate = 60;

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/services/SystemLanguage.h"
+
 namespace engine {
 
 // What the game asks of the device and the publisher. The platform layer and the publisher
@@ -73,8 +75,8 @@ public:
 class ISystemInfo {
 public:
     virtual ~ISystemInfo() = default;
-    // The device language as a name such as "English", "ChineseSimplified", "Japanese".
-    virtual std::string SystemLanguage() const = 0;
+    // The device's language, in the platform numbering the settings store.
+    virtual SystemLanguage DeviceLanguage() const = 0;
     virtual int ScreenWidth() const = 0;
     virtual int ScreenHeight() const = 0;
     virtual int RefreshRate() const = 0;

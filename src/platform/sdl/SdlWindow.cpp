@@ -44,13 +44,23 @@ void FeedKey(SDL_Keycode key, bool down) {
     }
 }
 
+void ReportScreen(SDL_Window* window, const WindowOptions& options, int refresh) {
+    if (!options.onScreenChange) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    options.onScreenChange(w, h, refresh);
+}
+
 // Returns false when the player closed the window.
-bool PumpEvents(SDL_Window* window) {
+bool PumpEvents(SDL_Window* window, const WindowOptions& options, int refresh) {
     auto& input = engine::Input::Instance();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: return false;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReportScreen(window, options, refresh);
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                     input.PointerDown(ToScreen(window, e.button.x, e.button.y));
@@ -124,10 +134,11 @@ int RunWindowed(const WindowOptions& options, const std::function<void(float)>& 
                             : kMaxRefreshRate;
     const Uint64 ticksPerFrame = SDL_GetPerformanceFrequency() / static_cast<Uint64>(refresh);
     engine::Log::Info("window open, " + std::to_string(refresh) + " frames per second");
+    ReportScreen(window, options, refresh);
 
     Uint64 last = SDL_GetPerformanceCounter();
     for (long n = 0; options.frames < 0 || n < options.frames; ++n) {
-        if (!PumpEvents(window)) break;
+        if (!PumpEvents(window, options, refresh)) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
         last = now;

@@ -8,6 +8,8 @@ struct WindowOptions {
     int width = 450;   // portrait, as on a phone
     int height = 800;
     long frames = -1;  // -1: until the window is closed
+    // Told the drawable size in pixels and the frame rate at start and after every resize.
+    std::function<void(int width, int height, int refreshRate)> onScreenChange;
 };
 
 // The desktop window: an OpenGL 3.3 core context, events turned into the engine's input, one

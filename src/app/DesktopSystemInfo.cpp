@@ -1,0 +1,21 @@
+#include "app/DesktopSystemInfo.h"
+
+#include <chrono>
+#include <cstdlib>
+
+namespace app {
+
+engine::SystemLanguage DesktopSystemInfo::DeviceLanguage() const {
+    // The same precedence the C library uses for messages.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* value = std::getenv(name); value && *value) return engine::LanguageFromLocale(value);
+    }
+    return engine::SystemLanguage::English;
+}
+
+int64_t DesktopSystemInfo::UtcNowSeconds() const {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/services/ServiceInterfaces.h"
+
+namespace app {
+
+// The system facts of a desktop run: the real UTC clock, the language of the user's locale
+// settings, and the window's size, which the front-end keeps up to date.
+class DesktopSystemInfo final : public engine::ISystemInfo {
+public:
+    engine::SystemLanguage DeviceLanguage() const override;
+    int ScreenWidth() const override { return width_; }
+    int ScreenHeight() const override { return height_; }
+    int RefreshRate() const override { return refreshRate_; }
+    void SetKeepScreenOn(bool on) override { keepScreenOn_ = on; }
+    int64_t UtcNowSeconds() const override;
+
+    void SetScreen(int width, int height, int refreshRate) {
+        width_ = width;
+        height_ = height;
+        refreshRate_ = refreshRate;
+    }
+    bool KeepScreenOn() const { return keepScreenOn_; }
+
+private:
+    int width_ = 450;
+    int height_ = 800;
+    int refreshRate_ = 60;
+    bool keepScreenOn_ = false;
+};
+
+}  // namespace app
