@@ -65,8 +65,12 @@ int main(int argc, char** argv) {
         platform::WindowOptions window;
         window.frames = options.frames;
         window.onScreenChange = [&](int w, int h, int hz) { systemInfo.SetScreen(w, h, hz); };
+        engine::Scene& scene = engine::SceneManager::Instance().Active();
+        window.onFocus = [&](bool focused) { scene.SendApplicationFocus(focused); };
+        window.onPause = [&](bool paused) { scene.SendApplicationPause(paused); };
         status = platform::RunWindowed(window, [&](float dt) { loop.Step(dt); });
     }
+    engine::SceneManager::Instance().Active().SendApplicationQuit();
     engine::KeyValueStore::Instance().Close();
     // Tear the singletons down in reverse order of creation while everything they use still exists.
     engine::SingletonRegistry::ResetAll();

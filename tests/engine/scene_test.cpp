@@ -30,6 +30,9 @@ public:
     void OnTriggerEnter(Node& other) override { Note("Enter " + other.Name()); }
     void OnTriggerStay(Node& other) override { Note("Stay " + other.Name()); }
     void OnTriggerExit(Node& other) override { Note("Exit " + other.Name()); }
+    void OnApplicationFocus(bool focused) override { Note(focused ? "Focus" : "Blur"); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
+    void OnApplicationQuit() override { Note("Quit"); }
 
 private:
     void Note(const std::string& event) { journal_->push_back(label_ + ":" + event); }
@@ -322,6 +325,20 @@ TEST_F(SceneTest, FixedStepsAndTriggersReachEnabledComponents) {
     scene.SendTrigger(TriggerPhase::Exit, *a, *b);
     EXPECT_EQ(journal, (Journal{"a:Start", "a:FixedUpdate", "a:Enter b", "a:Stay b", "a:OnDisable", "a:OnEnable",
                                 "a:Exit b"}));
+}
+
+TEST_F(SceneTest, ApplicationEventsReachActiveEnabledComponentsOnly) {
+    Node* on = scene.CreateNode("on");
+    Node* off = scene.CreateNode("off");
+    on->AddComponent<Recorder>(&journal, "on");
+    off->AddComponent<Recorder>(&journal, "off");
+    off->SetActive(false);
+    journal.clear();
+    scene.SendApplicationFocus(false);
+    scene.SendApplicationPause(true);
+    scene.SendApplicationFocus(true);
+    scene.SendApplicationQuit();
+    EXPECT_EQ(journal, (Journal{"on:Blur", "on:Pause", "on:Focus", "on:Quit"}));
 }
 
 // Deactivates a sibling's node while the scene walks its update list.

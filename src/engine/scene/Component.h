@@ -51,6 +51,11 @@ public:
     virtual void OnTriggerEnter(Node& /*other*/) {}
     virtual void OnTriggerStay(Node& /*other*/) {}
     virtual void OnTriggerExit(Node& /*other*/) {}
+    // The application lost or regained the player's focus, went to or came back from the
+    // background, or is quitting. Sent to every active and enabled component.
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
 
 private:
     friend class Node;

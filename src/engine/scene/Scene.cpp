@@ -242,6 +242,30 @@ void Scene::FixedUpdate(float dt) {
     ForEachRunnable([](Component& c, float d) { c.FixedUpdate(d); }, dt);
 }
 
+template <class Call>
+void Scene::ForEachEnabled(Call call) {
+    ++passDepth_;
+    const size_t count = live_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = live_[i];
+        if (c && c->callbacksEnabled_ && !c->destroying_) call(*c);
+    }
+    --passDepth_;
+    Compact();
+}
+
+void Scene::SendApplicationFocus(bool focused) {
+    ForEachEnabled([focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void Scene::SendApplicationPause(bool paused) {
+    ForEachEnabled([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Scene::SendApplicationQuit() {
+    ForEachEnabled([](Component& c) { c.OnApplicationQuit(); });
+}
+
 void Scene::SendTrigger(TriggerPhase phase, Node& self, Node& other) {
     if (self.destroying_ || !self.activeInHierarchy_) return;
     WeakRef<Node> alive = self.Weak();

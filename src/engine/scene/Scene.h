@@ -54,6 +54,11 @@ public:
     // Delivers a trigger event to the enabled components of `self`'s node.
     void SendTrigger(TriggerPhase phase, Node& self, Node& other);
 
+    // Application events, delivered to every active and enabled component in the order they woke.
+    void SendApplicationFocus(bool focused);
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+
     size_t LiveComponentCount() const;
 
 private:
@@ -65,6 +70,8 @@ private:
     void AttachRoot(std::unique_ptr<Node> node, size_t index);
     void DestroyTree(Node* node);
     void ForEachRunnable(void (*call)(Component&, float), float dt);
+    template <class Call>
+    void ForEachEnabled(Call call);
     void Compact();
 
     std::vector<std::unique_ptr<Node>> roots_;

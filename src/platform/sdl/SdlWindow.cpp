@@ -60,6 +60,14 @@ bool PumpEvents(SDL_Window* window, const WindowOptions& options, int refresh) {
             case SDL_QUIT: return false;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReportScreen(window, options, refresh);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && options.onFocus) options.onFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && options.onFocus) options.onFocus(false);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (options.onPause) options.onPause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (options.onPause) options.onPause(false);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)

@@ -10,6 +10,9 @@ struct WindowOptions {
     long frames = -1;  // -1: until the window is closed
     // Told the drawable size in pixels and the frame rate at start and after every resize.
     std::function<void(int width, int height, int refreshRate)> onScreenChange;
+    // The window lost or regained the player's focus; the app goes to or comes back from the background.
+    std::function<void(bool focused)> onFocus;
+    std::function<void(bool paused)> onPause;
 };
 
 // The desktop window: an OpenGL 3.3 core context, events turned into the engine's input, one
