@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UiEventSystem.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ void FrameLoop::Step(float unscaledDelta) {
         scene_.FixedUpdate(time.FixedDeltaTime());
         time.EndFixedStep();
     }
+    ui::UiEventSystem::Instance().Process(scene_);
     scene_.Update(time.DeltaTime());
     RoutineRunner::Instance().Step();
     TweenManager::Instance().Step(time.DeltaTime(), time.UnscaledDeltaTime());

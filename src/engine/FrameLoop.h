@@ -7,7 +7,8 @@ namespace engine {
 class Scene;
 
 // One frame of the engine, in the order game code expects:
-//   fixed steps (physics hook, then the scene's FixedUpdate), Update (Start first),
+//   fixed steps (physics hook, then the scene's FixedUpdate), the UI's pointer events,
+//   Update (Start first),
 //   routines that wait, tweens, LateUpdate, end-of-frame destruction, the store's commit of
 //   the frame's changes, and the end of the frame's input edges.
 class FrameLoop {

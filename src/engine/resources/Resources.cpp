@@ -7,6 +7,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/BuiltInComponents.h"
 #include "engine/Log.h"
 #include "engine/resources/AssetPath.h"
 
@@ -100,6 +101,7 @@ const Template* Resources::LoadTemplate(std::string_view path) {
 }
 
 std::unique_ptr<Template> Resources::BuildTemplate(const std::string& key) {
+    RegisterBuiltInComponents();
     const std::optional<std::string> text = ReadFile(root_ / (key + ".json"));
     if (!text) {
         Log::Error("Resources: template not found: " + key + " (in " + root_.string() + ")");

@@ -1,0 +1,15 @@
+#include "engine/BuiltInComponents.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/template/ComponentRegistry.h"
+#include "engine/ui/UiComponents.h"
+
+namespace engine {
+
+void RegisterBuiltInComponents() {
+    if (ComponentRegistry::Instance().Find("Animator")) return;
+    ui::RegisterUiComponents();
+    Animator::Register();
+}
+
+}  // namespace engine

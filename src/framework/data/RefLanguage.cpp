@@ -1,0 +1,73 @@
+#include "framework/data/RefLanguage.h"
+
+#include "engine/services/SystemLanguage.h"
+
+namespace framework {
+
+namespace {
+std::string WithLineBreaks(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            result += '\n';
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+}  // namespace
+
+const std::string& RefLanguage::TextIn(int language) const {
+    using engine::SystemLanguage;
+    switch (static_cast<SystemLanguage>(language)) {
+        case SystemLanguage::Chinese:
+        case SystemLanguage::ChineseSimplified: return CN;
+        case SystemLanguage::ChineseTraditional: return ZH_TW;
+        case SystemLanguage::German: return DE;
+        case SystemLanguage::Spanish: return ES;
+        case SystemLanguage::French: return FR;
+        case SystemLanguage::Indonesian: return ID;
+        case SystemLanguage::Italian: return IT;
+        case SystemLanguage::Japanese: return JA;
+        case SystemLanguage::Korean: return KO;
+        case SystemLanguage::Portuguese: return PT;
+        case SystemLanguage::Russian: return RU;
+        case SystemLanguage::Thai: return TH;
+        case SystemLanguage::Turkish: return TR;
+        case SystemLanguage::Vietnamese: return VI;
+        default: return Key;
+    }
+}
+
+std::string RefLanguage::GetValue(std::string_view key, int language) {
+    if (key.empty()) return {};
+    const RefLanguage* row = cacheMap().Find(std::string(key));
+    if (!row) return std::string(key);
+    std::string text = WithLineBreaks(row->TextIn(language));
+    if (text.empty()) return std::string(key);
+    return text;
+}
+
+void RefLanguage::LoadByLine(const TableRow& value, int rowLine) {
+    RefBase::LoadByLine(value, rowLine);
+    Key = GetString("Key");
+    CN = GetString("CN");
+    DE = GetString("DE");
+    ES = GetString("ES");
+    FR = GetString("FR");
+    ID = GetString("ID");
+    IT = GetString("IT");
+    JA = GetString("JA");
+    KO = GetString("KO");
+    PT = GetString("PT");
+    RU = GetString("RU");
+    TH = GetString("TH");
+    TR = GetString("TR");
+    VI = GetString("VI");
+    ZH_TW = GetString("ZH_TW");
+}
+
+}  // namespace framework

@@ -1,0 +1,25 @@
+#include "framework/data/RefMiniGame.h"
+
+#include "engine/Log.h"
+
+namespace framework {
+
+const RefMiniGame* RefMiniGame::GetRef(const RefTornadoGame& game) { return GetRefByScene(game.Scene); }
+
+const RefMiniGame* RefMiniGame::GetRefByScene(std::string_view scene) {
+    for (const auto& entry : cacheMap()) {
+        if (entry.value.Scene == scene) return &entry.value;
+    }
+    engine::Log::Error("error RefMiniGame is Null!");
+    return nullptr;
+}
+
+void RefMiniGame::LoadByLine(const TableRow& value, int rowLine) {
+    RefBase::LoadByLine(value, rowLine);
+    Index = GetInt("Index");
+    Scene = GetString("Scene");
+    UpgradeList = GetList<int32_t>("UpgradeList");
+    PlayerLevel = GetInt("PlayerLevel");
+}
+
+}  // namespace framework
