@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config git
   libsqlite3-dev sqlite3
-  nlohmann-json3-dev libfmt-dev
+  nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-thai-tlwg
