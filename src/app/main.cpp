@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Services.h"
 #include "engine/store/KeyValueStore.h"
+#include "framework/core/Launch.h"
 #include "platform/sdl/SdlWindow.h"
 
 namespace {
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
     auto system = std::make_unique<app::DesktopSystemInfo>();
     app::DesktopSystemInfo& systemInfo = *system;
     engine::Services::Instance().SetSystem(std::move(system));
+    // The game's start-up runs inside the frame loop from here: tables and managers first load
+    // behind the loading screen on the first frames.
+    framework::Launch::Instance();
 
     int status = 0;
     if (options.headless) {

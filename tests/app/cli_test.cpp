@@ -50,6 +50,35 @@ TEST_F(CliTest, HeadlessRunsTheFramesAndKeepsTheSave) {
     EXPECT_TRUE(fs::exists(save / "save.db"));
 }
 
+// Frame number of the log line "GameState <from> -> <to> at frame N"; -1 when absent.
+long SwitchFrame(const std::string& logText, const std::string& from, const std::string& to) {
+    const std::string head = "GameState " + from + " -> " + to + " at frame ";
+    const size_t at = logText.find(head);
+    if (at == std::string::npos) return -1;
+    return std::stol(logText.substr(at + head.size()));
+}
+
+TEST_F(CliTest, HeadlessColdStartRunsTheStartUpAndReachesTheCity) {
+    const fs::path save = scratch / "save";
+    const RunResult r = RunGame("--headless --frames 120 --seed 7 --save " + save.string(), scratch);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    std::ifstream in(save / "tornado.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string log = text.str();
+    const size_t start = log.find("Launch: Tornado City starting");
+    const size_t version = log.find(" ZarvoFrameWork Version:0.2.7");
+    ASSERT_NE(start, std::string::npos) << log;
+    ASSERT_NE(version, std::string::npos) << log;
+    EXPECT_LT(start, version);
+    EXPECT_NE(log.find("LoadingWindow: cold start"), std::string::npos);
+    EXPECT_NE(log.find("RefDataMgr Init End!!!"), std::string::npos);
+    EXPECT_NE(log.find("Launch: every manager is initialised"), std::string::npos);
+    EXPECT_EQ(SwitchFrame(log, "None", "Loading"), 1);
+    // The loading screen stays up at least one second: 60 frames of 1/60 s.
+    EXPECT_GE(SwitchFrame(log, "Loading", "Main"), 60) << log;
+}
+
 TEST_F(CliTest, BadArgumentsPrintUsageAndExitTwo) {
     for (const std::string args : {"--headless --bogus", "--frames", "--headless --frames ten", "--frames -3",
                                    "--seed x1", "stray"}) {

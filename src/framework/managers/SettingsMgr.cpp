@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/services/Services.h"
 #include "framework/bus/Send.h"
+#include "framework/managers/LanguageMgr.h"
 #include "framework/save/LocalSave.h"
 
 namespace framework {
@@ -59,9 +60,8 @@ void SettingsMgr::SetOpenVibrate(bool value) {
 void SettingsMgr::SetCurLang(int value) {
     curLang = value;
     LocalSave::SetInt(LANGUAGE_KEY, value);
-    // The language texts (LanguageMgr) are to take over this announcement together with their
-    // own copy of the language; until they do, the settings make it.
-    Send::SendMsg(SendType::LangChange);
+    // The language texts keep their own copy and make the one LangChange announcement.
+    LanguageMgr::Instance().SetCurLang(value);
 }
 
 void SettingsMgr::PlayVibrate() const {

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/EventTrigger.h"
+#include "framework/tools/TextFormat.h"
+
+namespace engine::ui {
+class Image;
+class Text;
+}  // namespace engine::ui
+
+namespace framework {
+
+// One-line helpers for scene objects and texts, as the screens and views use them. A missing
+// object is logged and answered with nothing.
+class Util {
+public:
+    Util() = delete;
+
+    // The node's component T, added when it has none.
+    template <class T>
+    static T* AddMissingComponent(engine::Node* object);
+    // The component T of the child at the slash-separated path below the node; nullptr (logged)
+    // when the path leads nowhere or the child has no T.
+    template <class T>
+    static T* GetChildControl(const engine::Node* object, std::string_view path);
+
+    static void SetScale(engine::Node* transform, float s);
+    // Changes the node's own active state only when it differs, so no enable or disable runs
+    // for nothing.
+    static void SetExpandActive(engine::Node* object, bool active);
+    // Shows the sprite of the atlas; with setNative the image takes the sprite's natural size.
+    // A sprite that does not exist is logged ("Sprite is null Atlas/sprite") and the image
+    // shows none, rather than a picture left over from an earlier use.
+    static void SetSprite(engine::ui::Image* image, std::string_view spriteName, std::string_view atlasName,
+                          bool setNative = false);
+    // Shows the key's localised text, formatted with the arguments, through the text's
+    // LangProxy (added when missing), so it follows language changes.
+    static void SetText(engine::ui::Text* text, std::string_view key, FormatArgs args = {});
+    // A decimal number as the "en-US" culture reads it; false and value 0 when it is none.
+    static bool TryDoubleParse(std::string_view text, double& value);
+
+    // An id for RemoveListener; 0 when nothing was added.
+    static int AddListener(engine::ui::EventTrigger* trigger, engine::ui::PointerEventType type,
+                           engine::ui::EventTrigger::Listener listener);
+    static bool RemoveListener(engine::ui::EventTrigger* trigger, engine::ui::PointerEventType type, int id);
+
+private:
+    static void ReportMissing(std::string_view what, std::string_view where);
+};
+
+template <class T>
+T* Util::AddMissingComponent(engine::Node* object) {
+    if (!object) {
+        ReportMissing("object", "AddMissingComponent");
+        return nullptr;
+    }
+    return object->GetOrAddComponent<T>();
+}
+
+template <class T>
+T* Util::GetChildControl(const engine::Node* object, std::string_view path) {
+    if (!object) {
+        ReportMissing("object", "GetChildControl");
+        return nullptr;
+    }
+    const engine::Node* child = object->Find(path);
+    T* control = child ? child->GetComponent<T>() : nullptr;
+    if (!control) ReportMissing(std::string(path) + (child ? " (no such component)" : " (no such child)"), object->FullPath());
+    return control;
+}
+
+}  // namespace framework
