@@ -111,21 +111,21 @@ TEST_F(LanguageTextTest, TextsComeInTheSettingsLanguageWithTheKeyAsFallback) {
     };
     for (const Case& c : cases) {
         Use(c.language);
-        EXPECT_EQ(LanguageMgr::GetValue(c.key), c.text) << c.language << " " << c.key;
+        EXPECT_EQ(RefLanguage::GetValue(c.key), c.text) << c.language << " " << c.key;
     }
     EXPECT_FALSE(log->Contains(LogLevel::Error, "")) << "a missing text is shown, not logged";
 }
 
 TEST_F(LanguageTextTest, TextsWithArgumentsAreFormatted) {
     Use(kChinese);
-    EXPECT_EQ(LanguageMgr::GetValueParam("Gold {0}", {12}), "金币 12");
-    EXPECT_EQ(LanguageMgr::GetValueParam("Literal {{braces}}", {}), "{原样}");
-    EXPECT_EQ(LanguageMgr::GetValueParam("Score {0}", {2.5}), "Score 2.5");  // no row: the key is the format
+    EXPECT_EQ(RefLanguage::GetValueParam("Gold {0}", {12}), "金币 12");
+    EXPECT_EQ(RefLanguage::GetValueParam("Literal {{braces}}", {}), "{原样}");
+    EXPECT_EQ(RefLanguage::GetValueParam("Score {0}", {2.5}), "Score 2.5");  // no row: the key is the format
     Use(kGerman);
-    EXPECT_EQ(LanguageMgr::GetValueParam("Gold {0}", {12, "Anna"}), "Anna: 12 Gold");
+    EXPECT_EQ(RefLanguage::GetValueParam("Gold {0}", {12, "Anna"}), "Anna: 12 Gold");
     EXPECT_FALSE(log->Contains(LogLevel::Error, ""));
 
-    EXPECT_EQ(LanguageMgr::GetValueParam("Gold {0}", {12}), "{1}: 12 Gold");
+    EXPECT_EQ(RefLanguage::GetValueParam("Gold {0}", {12}), "{1}: 12 Gold");
     EXPECT_TRUE(log->Contains(LogLevel::Error, "no argument for {1}"));
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/services/Services.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/BuiltInComponents.h"
 #include "framework/core/BattleMgr.h"
 #include "framework/core/CoDelegator.h"
 #include "framework/core/Culture.h"
@@ -13,6 +13,7 @@
 #include "framework/data/RefDataMgr.h"
 #include "framework/managers/CurrencyMgr.h"
 #include "framework/managers/GuideMgr.h"
+#include "framework/managers/LangProxy.h"
 #include "framework/managers/SettingsMgr.h"
 #include "framework/managers/TimeMgr.h"
 #include "framework/pool/ObjectPool.h"
@@ -81,9 +82,12 @@ constexpr FrameStep kBattleSteps[] = {
     // ObstacleMgr.Update
 };
 
-// The interface components every window template names, before the first template loads.
-// Window classes register themselves when first opened.
-void RegisterComponents() { engine::ui::RegisterUiComponents(); }
+// The components every window template names, before the first template loads. Window
+// classes register themselves when first opened.
+void RegisterComponents() {
+    engine::RegisterBuiltInComponents();
+    LangProxy::RegisterType();
+}
 
 // Purchases start before anything can sell; IAPManager.InitIAP takes over this call when the
 // shop's purchase handling arrives.
@@ -97,8 +101,9 @@ void Launch::AwakeSingleton() {
     UseEnUsCulture();
     engine::Services::Instance().System().SetKeepScreenOn(true);
     RegisterComponents();
-    // Companions on the same node. SoundMgr joins CoDelegator here when the audio manager
-    // arrives. The game never loads another scene, so the node needs no protection from one.
+    // The routine runner for plain objects lives beside Launch (sounds go through SoundMgr, a
+    // plain manager over the audio service). The game never loads another scene, so the node
+    // needs no protection from one.
     node().GetOrAddComponent<CoDelegator>();
 }
 

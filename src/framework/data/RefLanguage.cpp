@@ -1,6 +1,7 @@
 #include "framework/data/RefLanguage.h"
 
 #include "engine/services/SystemLanguage.h"
+#include "framework/managers/SettingsMgr.h"
 
 namespace framework {
 
@@ -68,6 +69,14 @@ void RefLanguage::LoadByLine(const TableRow& value, int rowLine) {
     TR = GetString("TR");
     VI = GetString("VI");
     ZH_TW = GetString("ZH_TW");
+}
+
+std::string RefLanguage::GetValue(std::string_view key) {
+    return GetValue(key, SettingsMgr::Instance().CurLang());
+}
+
+std::string RefLanguage::GetValueParam(std::string_view key, const FormatArgs& args) {
+    return FormatText(GetValue(key), args);
 }
 
 }  // namespace framework

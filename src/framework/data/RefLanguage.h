@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "framework/data/RefRecord.h"
+#include "framework/tools/TextFormat.h"
 
 namespace framework {
 
@@ -39,6 +40,10 @@ public:
     // empty key gives the empty text; a key without a row, or with an empty text in that
     // language, gives the key itself. Quiet: a missing text is shown, not logged.
     static std::string GetValue(std::string_view key, int language);
+    // The same in the settings' current language.
+    static std::string GetValue(std::string_view key);
+    // That text used as a format for the arguments ("{0}", "{1}", ...; see FormatText).
+    static std::string GetValueParam(std::string_view key, const FormatArgs& args);
 
     void LoadByLine(const TableRow& value, int rowLine) override;
 };

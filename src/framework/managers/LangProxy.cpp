@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "engine/template/ComponentRegistry.h"
 #include "framework/bus/Send.h"
+#include "framework/data/RefLanguage.h"
 #include "framework/managers/LanguageMgr.h"
 
 namespace framework {
@@ -52,7 +53,7 @@ void LangProxy::SetUp() {
 void LangProxy::Show() {
     engine::ui::Text* text = text_.Get();
     if (!text) return;
-    text->text = args_.empty() ? LanguageMgr::GetValue(key) : LanguageMgr::GetValueParam(key, args_);
+    text->text = args_.empty() ? RefLanguage::GetValue(key) : RefLanguage::GetValueParam(key, args_);
 }
 
 void LangProxy::OnLangChange(const MsgArgs&) {

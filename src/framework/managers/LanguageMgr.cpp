@@ -12,12 +12,4 @@ void LanguageMgr::SetCurLang(int value) {
     Send::SendMsg(SendType::LangChange);
 }
 
-std::string LanguageMgr::GetValue(std::string_view key) {
-    return RefLanguage::GetValue(key, SettingsMgr::Instance().CurLang());
-}
-
-std::string LanguageMgr::GetValueParam(std::string_view key, const FormatArgs& args) {
-    return FormatText(GetValue(key), args);
-}
-
 }  // namespace framework

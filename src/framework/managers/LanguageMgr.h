@@ -5,7 +5,6 @@
 
 #include "engine/Singleton.h"
 #include "framework/managers/SettingsMgr.h"
-#include "framework/tools/TextFormat.h"
 
 namespace framework {
 
@@ -21,12 +20,6 @@ public:
     int CurLang() const { return curLang; }
     // Keeps and stores the language, then sends LangChange.
     void SetCurLang(int value);
-
-    // The key's text in the settings' current language: the key itself when the table has no
-    // row for it or an empty cell, "\n" made a line break, empty for an empty key.
-    static std::string GetValue(std::string_view key);
-    // That text used as a format for the arguments ("{0}", "{1}", ...; see FormatText).
-    static std::string GetValueParam(std::string_view key, const FormatArgs& args);
 
 private:
     int curLang = SettingsMgr::kEnglish;
