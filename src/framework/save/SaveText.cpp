@@ -7,41 +7,14 @@
 #include <limits>
 #include <system_error>
 
+#include "framework/save/DecimalDigits.h"
+
 namespace framework {
 
 namespace {
 
 // The culture's parser allows 15 significant digits before it switches to exponents.
 constexpr int kGeneralDigits = 15;
-
-// A double rounded to 15 significant digits: the digits (trailing zeros kept) and the decimal
-// exponent of the first one.
-struct Decimal {
-    bool negative = false;
-    std::string digits;
-    int exponent = 0;
-};
-
-Decimal ToDecimal(double value) {
-    char buffer[64];
-    // to_chars ignores the locale, unlike printf.
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                                      kGeneralDigits - 1);
-    const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
-    Decimal decimal;
-    size_t i = 0;
-    if (text[i] == '-') {
-        decimal.negative = true;
-        ++i;
-    }
-    for (; i < text.size() && text[i] != 'e'; ++i) {
-        if (text[i] != '.') decimal.digits.push_back(text[i]);
-    }
-    const std::string_view exponent = text.substr(i + 1);
-    const size_t start = exponent.front() == '+' ? 1 : 0;
-    std::from_chars(exponent.data() + start, exponent.data() + exponent.size(), decimal.exponent);
-    return decimal;
-}
 
 std::string_view Trim(std::string_view text) {
     constexpr std::string_view kBlanks = " \t\n\v\f\r";
@@ -130,11 +103,10 @@ bool IsAllZeros(const NumberParts& parts) {
 }  // namespace
 
 std::string FormatGeneralDouble(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (!std::isfinite(value)) return NonFiniteText(value);
     if (value == 0) return "0";
 
-    Decimal decimal = ToDecimal(value);
+    DecimalDigits decimal = DecimalDigits::Of(value, kGeneralDigits);
     while (decimal.digits.size() > 1 && decimal.digits.back() == '0') decimal.digits.pop_back();
 
     std::string text = decimal.negative ? "-" : "";
@@ -183,12 +155,11 @@ std::optional<double> ParseGeneralDouble(std::string_view text) {
 }
 
 std::string FormatWholeNumber(double value) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    if (!std::isfinite(value)) return NonFiniteText(value);
     const double rounded = std::round(value);
     if (std::fabs(rounded) < 1e15) return std::to_string(static_cast<int64_t>(rounded));
 
-    const Decimal decimal = ToDecimal(rounded);
+    const DecimalDigits decimal = DecimalDigits::Of(rounded, kGeneralDigits);
     const size_t integerDigits = static_cast<size_t>(decimal.exponent) + 1;
     return (decimal.negative ? "-" : "") + decimal.digits + std::string(integerDigits - decimal.digits.size(), '0');
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "framework/save/DecimalDigits.h"
+
 namespace framework::numbertext {
 
 namespace {
@@ -13,42 +15,7 @@ namespace {
 constexpr int kSignificantDigits = 15;
 constexpr int kMaxDecimals = 15;
 
-// A finite value as decimal digits: value = d0.d1d2... x 10^exponent.
-struct Decimal {
-    bool negative = false;
-    std::string digits;
-    int exponent = 0;
-
-    // How many digits stand before the point (0 or less for values below 1).
-    int IntegerDigits() const { return exponent + 1; }
-    bool IsZero() const { return digits.find_first_not_of('0') == std::string::npos; }
-};
-
-// to_chars ignores the process locale, unlike printf.
-Decimal ToDecimal(double value, int significant) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, significant - 1);
-    const std::string_view text(buffer, static_cast<size_t>(result.ptr - buffer));
-    Decimal decimal;
-    size_t i = 0;
-    if (text[i] == '-') {
-        decimal.negative = true;
-        ++i;
-    }
-    for (; i < text.size() && text[i] != 'e'; ++i) {
-        if (text[i] != '.') decimal.digits.push_back(text[i]);
-    }
-    const std::string_view exponent = text.substr(i + 1);
-    const size_t start = exponent.front() == '+' ? 1 : 0;
-    std::from_chars(exponent.data() + start, exponent.data() + exponent.size(), decimal.exponent);
-    return decimal;
-}
-
-std::string NonFinite(double value) {
-    if (std::isnan(value)) return "NaN";
-    return value > 0 ? "Infinity" : "-Infinity";
-}
+using Decimal = DecimalDigits;
 
 // Keeps the digits up to `decimals` places, rounding the first dropped digit half away from
 // zero. A carry past the first digit adds a leading 1.
@@ -111,18 +78,18 @@ std::string WriteScientific(const Decimal& decimal, std::string_view digits) {
 }  // namespace
 
 std::string FormatFixed(double value, int decimals) {
-    if (!std::isfinite(value)) return NonFinite(value);
+    if (!std::isfinite(value)) return NonFiniteText(value);
     decimals = std::clamp(decimals, 0, kMaxDecimals);
-    Decimal decimal = ToDecimal(value, kSignificantDigits);
+    Decimal decimal = Decimal::Of(value, kSignificantDigits);
     RoundToPlaces(decimal, decimals);
     return WriteFixed(decimal, decimals);
 }
 
 std::string FormatGeneral(double value, int precision) {
-    if (!std::isfinite(value)) return NonFinite(value);
+    if (!std::isfinite(value)) return NonFiniteText(value);
     if (value == 0) return "0";
     precision = std::clamp(precision, 1, 17);
-    const Decimal decimal = ToDecimal(value, precision);
+    const Decimal decimal = Decimal::Of(value, precision);
     std::string_view digits = decimal.digits;
     digits = digits.substr(0, digits.find_last_not_of('0') + 1);
     if (decimal.exponent <= -5 || decimal.exponent >= precision) return WriteScientific(decimal, digits);
@@ -135,7 +102,7 @@ std::string FormatGeneral(double value, int precision) {
 double TruncateDecimals(double value, int decimals) {
     if (!std::isfinite(value) || value == 0) return value;
     decimals = std::clamp(decimals, 0, kMaxDecimals);
-    const Decimal decimal = ToDecimal(value, kSignificantDigits);
+    const Decimal decimal = Decimal::Of(value, kSignificantDigits);
     const int keep = decimal.IntegerDigits() + decimals;
     if (keep <= 0) return 0.0;
     const size_t kept = std::min(decimal.digits.size(), static_cast<size_t>(keep));
@@ -149,7 +116,7 @@ double TruncateDecimals(double value, int decimals) {
 
 int FirstDecimalDigit(double value) {
     if (!std::isfinite(value) || value == 0) return 0;
-    const Decimal decimal = ToDecimal(value, kSignificantDigits);
+    const Decimal decimal = Decimal::Of(value, kSignificantDigits);
     return DigitAt(decimal, decimal.IntegerDigits()) - '0';
 }
 
