@@ -13,6 +13,7 @@
 #include "framework/managers/TimeMgr.h"
 #include "framework/save/DateTime.h"
 #include "support/FreshEngineTest.h"
+#include "support/RestartManager.h"
 
 namespace {
 
@@ -70,14 +71,8 @@ protected:
         system().AdvanceSeconds(static_cast<int64_t>(seconds));
         TimeMgr::Instance().Update(seconds);
     }
-    // A fresh start of the process over the same save.
     template <class Mgr>
-    Mgr& Restart() {
-        if (Mgr::Exists()) Mgr::Instance().Clear();
-        Mgr::Reset();
-        Mgr::Instance().Init();
-        return Mgr::Instance();
-    }
+    Mgr& Restart() { return engine::test::RestartManager<Mgr>(); }
 
     std::unique_ptr<BusRecorder> bus;
 };

@@ -9,6 +9,7 @@
 #include "framework/managers/GuideMgr.h"
 #include "framework/managers/SettingsMgr.h"
 #include "support/FreshEngineTest.h"
+#include "support/RestartManager.h"
 
 namespace {
 
@@ -47,12 +48,7 @@ protected:
         engine::Services::Instance().QuietSystemService().language = language;
     }
     template <class Mgr>
-    Mgr& Restart() {
-        if (Mgr::Exists()) Mgr::Instance().Clear();
-        Mgr::Reset();
-        Mgr::Instance().Init();
-        return Mgr::Instance();
-    }
+    Mgr& Restart() { return engine::test::RestartManager<Mgr>(); }
 
     std::unique_ptr<SettingsRecorder> bus;
 };
