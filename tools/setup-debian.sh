@@ -8,7 +8,8 @@ packages=(
   libsqlite3-dev sqlite3
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
+  python3 python3-pil
   fonts-dejavu-core fonts-wqy-microhei fonts-thai-tlwg
 )
 
