@@ -14,8 +14,8 @@ engine::SystemLanguage DesktopSystemInfo::DeviceLanguage() const {
 }
 
 int64_t DesktopSystemInfo::UtcNowSeconds() const {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::seconds>(now).count() + clockOffset_;
 }
 
 }  // namespace app

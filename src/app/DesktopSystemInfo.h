@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/services/ServiceInterfaces.h"
 
 namespace app {
@@ -21,12 +23,15 @@ public:
         refreshRate_ = refreshRate;
     }
     bool KeepScreenOn() const { return keepScreenOn_; }
+    // Moves this run's clock ahead of the real one, so a script can let days pass.
+    void AdvanceClock(int64_t seconds) { clockOffset_ += seconds; }
 
 private:
     int width_ = 450;
     int height_ = 800;
     int refreshRate_ = 60;
     bool keepScreenOn_ = false;
+    int64_t clockOffset_ = 0;
 };
 
 }  // namespace app

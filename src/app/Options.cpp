@@ -16,12 +16,16 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 std::string Usage() {
-    return "usage: tornado [--headless] [--frames N] [--save DIR] [--seed S] [--assets DIR]\n"
+    return "usage: tornado [--headless] [--frames N | --script FILE] [--save DIR] [--seed S] [--assets DIR]\n"
+           "               [--ads ready|none] [--screenshot FILE]\n"
            "  --headless    run without a window (fixed 60 Hz frames)\n"
            "  --frames N    stop after N frames\n"
            "  --save DIR    keep the saved game (save.db) in DIR\n"
            "  --seed S      seed the random generator with S\n"
            "  --assets DIR  read the game's content from DIR\n"
+           "  --script FILE play the commands in FILE, printing one JSON line per result\n"
+           "  --ads WHICH   adverts are always ready (ready) or never (none)\n"
+           "  --screenshot FILE  with --frames N in a window: write the last frame as a PNG\n"
            "  --help        show this text\n";
 }
 
@@ -60,11 +64,35 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(r.options.saveDir)) return r;
         } else if (a == "--assets") {
             if (!value(r.options.assetDir)) return r;
+        } else if (a == "--script") {
+            if (!value(r.options.scriptFile)) return r;
+            if (r.options.scriptFile.empty()) {
+                r.error = "--script needs a file";
+                return r;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(r.options.screenshotFile)) return r;
+            if (r.options.screenshotFile.empty()) {
+                r.error = "--screenshot needs a file name";
+                return r;
+            }
+        } else if (a == "--ads") {
+            if (!value(v)) return r;
+            if (v != "ready" && v != "none") {
+                r.error = "--ads needs ready or none, not '" + v + "'";
+                return r;
+            }
+            r.options.advertsReady = v == "ready";
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
         }
     }
+    // A script decides itself when the run ends.
+    if (!r.options.scriptFile.empty() && r.options.frames >= 0) r.error = "--frames and --script do not go together";
+    if (!r.options.screenshotFile.empty() && r.options.headless) r.error = "--screenshot needs a window, not --headless";
+    if (!r.options.screenshotFile.empty() && r.options.frames < 0 && r.error.empty())
+        r.error = "--screenshot needs --frames N (the frame to capture)";
     return r;
 }
 

@@ -13,6 +13,10 @@ struct Options {
     std::string saveDir;  // empty: the per-user data folder
     std::string assetDir;  // empty: the built-in default
     std::optional<uint64_t> seed;
+    std::string scriptFile;  // empty: played by a person
+    std::string screenshotFile;  // written after the last frame of a windowed run; empty: none
+    // Whether the stand-in advert service has adverts ready; unset: its default.
+    std::optional<bool> advertsReady;
     bool help = false;
 };
 

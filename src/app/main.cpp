@@ -1,11 +1,13 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/DesktopSystemInfo.h"
 #include "app/Options.h"
+#include "app/ScriptDriver.h"
 #include "engine/FrameLoop.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -15,7 +17,10 @@
 #include "engine/services/Services.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/core/Launch.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlHaptics.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/UiRenderer.h"
 
 namespace {
 
@@ -31,6 +36,72 @@ int RunHeadless(const app::Options& options) {
     return 0;
 }
 
+app::ScriptHooks MakeScriptHooks(engine::FrameLoop& loop, app::DesktopSystemInfo& systemInfo, bool windowed) {
+    app::ScriptHooks hooks;
+    hooks.step = [&loop](float dt) { loop.Step(dt); };
+    hooks.advanceClock = [&systemInfo](int64_t seconds) { systemInfo.AdvanceClock(seconds); };
+    hooks.print = [](const std::string& line) {
+        std::fputs(line.c_str(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    };
+    hooks.windowed = windowed;
+    return hooks;
+}
+
+platform::WindowOptions MakeWindowOptions(const app::Options& options, app::DesktopSystemInfo& systemInfo) {
+    platform::WindowOptions window;
+    window.frames = options.frames;
+    window.onScreenChange = [&systemInfo](int w, int h, int hz) { systemInfo.SetScreen(w, h, hz); };
+    engine::Scene& scene = engine::SceneManager::Instance().Active();
+    window.onFocus = [&scene](bool focused) { scene.SendApplicationFocus(focused); };
+    window.onPause = [&scene](bool paused) { scene.SendApplicationPause(paused); };
+    // The user interface draws over the city; its GL objects are made on the first frame, once
+    // the window's context exists.
+    auto ui = std::make_shared<platform::UiRenderer>();
+    window.drawOverlay = [ui, &scene, ready = false](int w, int h) mutable {
+        if (!ready) ready = ui->Init();
+        if (ready) ui->Draw(scene, w, h);
+    };
+    return window;
+}
+
+int RunScript(const app::Options& options, std::vector<std::string> lines, app::DesktopSystemInfo& systemInfo) {
+    engine::FrameLoop loop(engine::SceneManager::Instance().Active());
+    app::ScriptDriver driver(std::move(lines), MakeScriptHooks(loop, systemInfo, !options.headless));
+    if (options.headless) return driver.Run();
+    // The window's own frame time is ignored: the script's frames are always 1/60 s, so a run in
+    // a window matches the same run headless.
+    driver.screenshot = [](const std::string& file) {
+        return platform::SaveScreenshot(file) ? std::string() : "cannot save a screenshot to " + file;
+    };
+    platform::WindowOptions window = MakeWindowOptions(options, systemInfo);
+    bool running = true;
+    window.keepRunning = [&running] { return running; };
+    const int windowStatus = platform::RunWindowed(window, [&](float) { running = driver.Tick(); });
+    return driver.Finished() ? driver.ExitStatus() : windowStatus;
+}
+
+// The player's window, with sound and vibration when the machine has them.
+int RunWindow(const app::Options& options, app::DesktopSystemInfo& systemInfo) {
+    engine::Services& services = engine::Services::Instance();
+    services.SetAudio(platform::CreateSdlAudio());
+    services.SetHaptics(platform::CreateSdlHaptics());
+    engine::FrameLoop loop(engine::SceneManager::Instance().Active());
+    long frame = 0;
+    bool screenshotFailed = false;
+    const int status = platform::RunWindowed(MakeWindowOptions(options, systemInfo), [&](float dt) {
+        loop.Step(dt);
+        if (++frame == options.frames && !options.screenshotFile.empty()) {
+            screenshotFailed = !platform::SaveScreenshot(options.screenshotFile);
+        }
+    });
+    // The devices close before the window's SDL goes away; the quiet stand-ins take over.
+    services.SetAudio(nullptr);
+    services.SetHaptics(nullptr);
+    return screenshotFailed ? 1 : status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +114,14 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::printf("%s", app::Usage().c_str());
         return 0;
+    }
+    std::optional<std::vector<std::string>> script;
+    if (!options.scriptFile.empty()) {
+        script = app::ScriptDriver::ReadScript(options.scriptFile);
+        if (!script) {
+            std::fprintf(stderr, "tornado: cannot read the script %s\n", options.scriptFile.c_str());
+            return 2;
+        }
     }
 
     auto& log = engine::Log::Instance();
@@ -57,22 +136,22 @@ int main(int argc, char** argv) {
     auto system = std::make_unique<app::DesktopSystemInfo>();
     app::DesktopSystemInfo& systemInfo = *system;
     engine::Services::Instance().SetSystem(std::move(system));
+    if (options.advertsReady) {
+        engine::QuietAdverts& adverts = engine::Services::Instance().QuietAdvertService();
+        adverts.rewardedReady = *options.advertsReady;
+        adverts.interstitialReady = *options.advertsReady;
+    }
     // The game's start-up runs inside the frame loop from here: tables and managers first load
     // behind the loading screen on the first frames.
     framework::Launch::Instance();
 
     int status = 0;
-    if (options.headless) {
+    if (script) {
+        status = RunScript(options, std::move(*script), systemInfo);
+    } else if (options.headless) {
         status = RunHeadless(options);
     } else {
-        engine::FrameLoop loop(engine::SceneManager::Instance().Active());
-        platform::WindowOptions window;
-        window.frames = options.frames;
-        window.onScreenChange = [&](int w, int h, int hz) { systemInfo.SetScreen(w, h, hz); };
-        engine::Scene& scene = engine::SceneManager::Instance().Active();
-        window.onFocus = [&](bool focused) { scene.SendApplicationFocus(focused); };
-        window.onPause = [&](bool paused) { scene.SendApplicationPause(paused); };
-        status = platform::RunWindowed(window, [&](float dt) { loop.Step(dt); });
+        status = RunWindow(options, systemInfo);
     }
     engine::SceneManager::Instance().Active().SendApplicationQuit();
     engine::KeyValueStore::Instance().Close();

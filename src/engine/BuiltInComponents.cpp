@@ -1,6 +1,7 @@
 #include "engine/BuiltInComponents.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/template/ComponentRegistry.h"
 #include "engine/ui/UiComponents.h"
 
@@ -10,6 +11,7 @@ void RegisterBuiltInComponents() {
     if (ComponentRegistry::Instance().Find("Animator")) return;
     ui::RegisterUiComponents();
     Animator::Register();
+    RegisterRenderComponents();
 }
 
 }  // namespace engine

@@ -81,7 +81,9 @@ TEST_F(CliTest, HeadlessColdStartRunsTheStartUpAndReachesTheCity) {
 
 TEST_F(CliTest, BadArgumentsPrintUsageAndExitTwo) {
     for (const std::string args : {"--headless --bogus", "--frames", "--headless --frames ten", "--frames -3",
-                                   "--seed x1", "stray"}) {
+                                   "--seed x1", "stray", "--ads", "--ads maybe", "--script",
+                                   "--headless --script a.txt --frames 3", "--headless --frames 3 --screenshot a.png",
+                                   "--screenshot a.png", "--frames 3 --screenshot"}) {
         const RunResult r = RunGame(args, scratch);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_NE(r.stderrText.find("usage: tornado"), std::string::npos) << args;
@@ -97,6 +99,19 @@ TEST(OptionsTest, ParsesEveryFlag) {
     EXPECT_EQ(r.options.saveDir, "/tmp/x");
     EXPECT_EQ(r.options.seed, 99u);
     EXPECT_EQ(r.options.assetDir, "a");
+    EXPECT_EQ(r.options.scriptFile, "");
+    EXPECT_FALSE(r.options.advertsReady);
+}
+
+TEST(OptionsTest, ParsesTheScriptAndTheAdverts) {
+    const auto ready = app::ParseOptions({"--script", "play.txt", "--ads", "ready"});
+    ASSERT_EQ(ready.error, "");
+    EXPECT_EQ(ready.options.scriptFile, "play.txt");
+    EXPECT_EQ(ready.options.advertsReady, true);
+    const auto none = app::ParseOptions({"--ads", "none"});
+    ASSERT_EQ(none.error, "");
+    EXPECT_EQ(none.options.advertsReady, false);
+    EXPECT_NE(app::ParseOptions({"--script", ""}).error, "");
 }
 
 }  // namespace

@@ -8,6 +8,11 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Singleton.h"
+#include "engine/scene/SceneManager.h"
+#include "platform/sdl/GlContext.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/GlScreenshot.h"
 
 namespace platform {
 
@@ -99,43 +104,34 @@ bool PumpEvents(SDL_Window* window, const WindowOptions& options, int refresh) {
     return true;
 }
 
-void DrawSky(SDL_Window* window) {
+// The window that is open now, so a screenshot can be asked for from anywhere in the frame.
+class OpenWindow : public engine::Singleton<OpenWindow> {
+public:
+    GlContext* context = nullptr;
+    GlRenderer* renderer = nullptr;
+    const WindowOptions* options = nullptr;
+};
+
+void DrawFrame(const GlContext& context, GlRenderer& renderer, const WindowOptions& options) {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
-    glViewport(0, 0, w, h);
-    glClearColor(0.53f, 0.78f, 0.96f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    context.DrawableSize(w, h);
+    renderer.Render(engine::SceneManager::Instance().Active(), w, h);
+    if (options.drawOverlay) options.drawOverlay(w, h);
 }
 
 }  // namespace
 
 int RunWindowed(const WindowOptions& options, const std::function<void(float)>& frame) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "tornado: cannot start SDL: %s\n", SDL_GetError());
+    GlContext context;
+    if (!context.Open("Tornado City", options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)) {
+        std::fprintf(stderr, "tornado: cannot open an OpenGL 3.3 window: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow("Tornado City", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        std::fprintf(stderr, "tornado: cannot open a window: %s\n", SDL_GetError());
-        SDL_Quit();
-        return 1;
-    }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) {
-        std::fprintf(stderr, "tornado: cannot create an OpenGL 3.3 context: %s\n", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
+    GlRenderer renderer;
+    if (!renderer.Init()) std::fprintf(stderr, "tornado: the scene renderer is not available, drawing a blank frame\n");
     // Vsync paces the frames; the frame time below caps them at 60 where the display is faster.
     SDL_GL_SetSwapInterval(1);
+    SDL_Window* window = context.Window();
     SDL_DisplayMode mode{};
     const int refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 && mode.refresh_rate > 0
                             ? std::min(mode.refresh_rate, kMaxRefreshRate)
@@ -143,25 +139,47 @@ int RunWindowed(const WindowOptions& options, const std::function<void(float)>& 
     const Uint64 ticksPerFrame = SDL_GetPerformanceFrequency() / static_cast<Uint64>(refresh);
     engine::Log::Info("window open, " + std::to_string(refresh) + " frames per second");
     ReportScreen(window, options, refresh);
+    OpenWindow& open = OpenWindow::Instance();
+    open.context = &context;
+    open.renderer = &renderer;
+    open.options = &options;
 
     Uint64 last = SDL_GetPerformanceCounter();
     for (long n = 0; options.frames < 0 || n < options.frames; ++n) {
         if (!PumpEvents(window, options, refresh)) break;
+        if (options.keepRunning && !options.keepRunning()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
         last = now;
         frame(dt);
-        DrawSky(window);
-        SDL_GL_SwapWindow(window);
+        DrawFrame(context, renderer, options);
+        context.Swap();
         const Uint64 spent = SDL_GetPerformanceCounter() - now;
         if (spent < ticksPerFrame) {
             SDL_Delay(static_cast<Uint32>((ticksPerFrame - spent) * 1000 / SDL_GetPerformanceFrequency()));
         }
     }
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    OpenWindow::Reset();
     return 0;
+}
+
+bool SaveScreenshot(const std::string& path) {
+    if (!OpenWindow::Exists() || !OpenWindow::Instance().context) {
+        engine::Log::Error("screenshot '" + path + "': no window is open");
+        return false;
+    }
+    const OpenWindow& open = OpenWindow::Instance();
+    // The shown frame is gone after the swap, so the frame is drawn again into the back buffer.
+    DrawFrame(*open.context, *open.renderer, *open.options);
+    glFinish();
+    int w = 0, h = 0;
+    open.context->DrawableSize(w, h);
+    return WritePng(path, GlRenderer::ReadPixels(w, h), w, h);
+}
+
+int LastFrameDrawCalls() {
+    if (!OpenWindow::Exists() || !OpenWindow::Instance().renderer) return 0;
+    return OpenWindow::Instance().renderer->DrawCalls();
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace platform {
 
@@ -13,11 +14,23 @@ struct WindowOptions {
     // The window lost or regained the player's focus; the app goes to or comes back from the background.
     std::function<void(bool focused)> onFocus;
     std::function<void(bool paused)> onPause;
+    // Draws over the scene (the user interface) in drawable pixels, after the 3D pass and before
+    // the frame is shown.
+    std::function<void(int width, int height)> drawOverlay;
+    // Asked before every frame; the window closes when it answers false (a script that ended).
+    std::function<bool()> keepRunning;
 };
 
 // The desktop window: an OpenGL 3.3 core context, events turned into the engine's input, one
 // engine frame per displayed frame (capped at the display's refresh rate, at most 60).
 // Returns the process exit status.
 int RunWindowed(const WindowOptions& options, const std::function<void(float)>& frame);
+
+// Draws the current frame of the open window again (scene and overlay) and writes it as a PNG.
+// False, logged, when no window is open or the file cannot be written.
+bool SaveScreenshot(const std::string& path);
+
+// Draw calls of the last frame the open window drew; 0 without a window.
+int LastFrameDrawCalls();
 
 }  // namespace platform

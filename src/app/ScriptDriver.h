@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/math/Vec2.h"
+
+namespace engine {
+class Node;
+}
+
+namespace app {
+
+// One line of a play script, parsed. Scripts drive the real game for end-to-end tests and
+// playtests; time only ever moves in whole fixed frames, so a script replays identically.
+struct ScriptCommand {
+    enum class Kind { Wait, Frames, Tap, Drag, Focus, Clock, State, Text, Screenshot, Quit };
+
+    Kind kind = Kind::Quit;
+    long frames = 0;          // wait, frames, drag: how many fixed frames the command runs
+    std::string argument;     // tap, text: the node path; screenshot: the file
+    engine::Vec2 from, to;    // drag, in reference user-interface units
+    bool focused = false;     // focus
+    int64_t seconds = 0;      // clock
+};
+
+struct ParsedLine {
+    std::optional<ScriptCommand> command;  // none for blank lines and comments
+    std::string error;                     // empty when the line is good
+};
+
+// Reads one script line: a command and its arguments, or a blank line, or a comment from a
+// `#` that starts a word to the end of the line.
+ParsedLine ParseScriptLine(std::string_view line);
+
+// Frames of 1/60 s in that many seconds, rounded to the nearest frame.
+long FramesForSeconds(double seconds);
+
+// The first node, depth first in sibling order, whose path from one of `tops` (the top's own
+// name first) matches `path`: segments split on '/', `*` matching any one name and `**` any run
+// of names, none included. `node` is the first active match; `inactive` the first match at all,
+// so that a caller can tell a closed window from a wrong path.
+struct UiPathMatch {
+    engine::Node* node = nullptr;
+    engine::Node* inactive = nullptr;
+};
+UiPathMatch FindUiNode(const std::vector<engine::Node*>& tops, std::string_view path);
+
+// The window objects ("Win_" + name) on every layer canvas of the user-interface root, layer by
+// layer in sibling order; empty while there is no root.
+std::vector<engine::Node*> WindowObjects();
+
+// What the driver needs from the program around it.
+struct ScriptHooks {
+    std::function<void(float dt)> step;           // runs one engine frame
+    std::function<void(int64_t seconds)> advanceClock;
+    std::function<void(const std::string& line)> print;  // one output line
+    bool windowed = false;
+};
+
+// Runs a play script against the live game, one fixed frame at a time, so a window loop can
+// call Tick() once per displayed frame and a headless run can call Run().
+//
+//     app::ScriptDriver driver(lines, hooks);
+//     return driver.Run();
+class ScriptDriver {
+public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+    // The user-interface units scripts give drag positions in, origin at the bottom-left.
+    static constexpr float kReferenceWidth = 750;
+    static constexpr float kReferenceHeight = 1334;
+
+    ScriptDriver(std::vector<std::string> lines, ScriptHooks hooks);
+
+    // The script's lines; nullopt when the file cannot be read.
+    static std::optional<std::vector<std::string>> ReadScript(const std::filesystem::path& file);
+
+    // Saves the current picture to a file; returns an error text, empty on success. The window
+    // loop sets it once it can read back its frames; unset, `screenshot` reports and goes on.
+    std::function<std::string(const std::string& file)> screenshot;
+
+    // Runs script lines until one engine frame has been stepped; false once the script is over
+    // (its end, `quit`, or a line it could not run).
+    bool Tick();
+    // Ticks to the end; the exit status.
+    int Run();
+
+    bool Finished() const { return finished_ && pending_.empty(); }
+    // 0, or 1 after a line it could not run.
+    int ExitStatus() const { return status_; }
+    long FramesRun() const { return framesRun_; }
+
+private:
+    void RunLine();
+    // False, with the error printed and the script stopped, when the line cannot run.
+    bool Execute(const ScriptCommand& command);
+    bool QueueTap(const std::string& path);
+    void QueueDrag(const ScriptCommand& command);
+    bool PrintText(const std::string& path);
+    void PrintState();
+    void TakeScreenshot(const std::string& file);
+    // The active node at the path, or nullptr with the error printed.
+    engine::Node* FindNode(const std::string& path);
+    void Fail(const std::string& error);
+    void Print(const nlohmann::json& object);
+
+    std::vector<std::string> lines_;
+    ScriptHooks hooks_;
+    size_t next_ = 0;  // index of the next line to run
+    bool finished_ = false;
+    int status_ = 0;
+    long framesRun_ = 0;
+    // Input to feed before each of the coming frames, one entry per frame.
+    std::deque<std::function<void()>> pending_;
+};
+
+}  // namespace app

@@ -1,0 +1,340 @@
+#include "platform/sdl/GlRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <tuple>
+
+#include "engine/Log.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "platform/sdl/GlMeshes.h"
+#include "platform/sdl/GlShaderSources.h"
+
+namespace platform {
+
+namespace {
+
+constexpr GLsizei kInstanceFloats = 20;  // model matrix, colour
+constexpr GLsizei kParticleFloats = 8;   // centre, size, colour
+constexpr GLsizei kTrailFloats = 7;      // position, colour
+
+void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+void Uniform(GLint location, engine::Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
+void Uniform(GLint location, engine::Color c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
+
+bool SameLook(const MeshInstance& a, const MeshInstance& b) { return a.mesh == b.mesh && *a.material == *b.material; }
+bool LookBefore(const MeshInstance* a, const MeshInstance* b) {
+    return std::tie(a->mesh, *a->material) < std::tie(b->mesh, *b->material);
+}
+
+void AppendInstance(std::vector<float>& out, const MeshInstance& instance) {
+    out.insert(out.end(), instance.model.m.begin(), instance.model.m.end());
+    out.insert(out.end(), {instance.color.r, instance.color.g, instance.color.b, instance.color.a});
+}
+
+void AppendVertex(std::vector<float>& out, engine::Vec3 p, engine::Color c) {
+    out.insert(out.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+}
+
+// Where the ribbon's edges are at point i: across the path and facing the camera.
+engine::Vec3 RibbonSide(const std::vector<engine::Vec3>& path, size_t i, const FrameView& view) {
+    const engine::Vec3 ahead = path[std::min(i + 1, path.size() - 1)];
+    const engine::Vec3 behind = path[i > 0 ? i - 1 : 0];
+    const engine::Vec3 side = engine::Vec3::Cross(ahead - behind, view.position - path[i]).Normalized();
+    return side.SqrLength() > 0 ? side : view.right;
+}
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+    if (!ready_) return;  // nothing was made, and there may be no context to talk to
+    for (GpuMesh& mesh : meshes_) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vertices);
+    }
+    const GLuint buffers[] = {instanceBuffer_, quadBuffer_, particleBuffer_, trailBuffer_};
+    glDeleteBuffers(4, buffers);
+    const GLuint arrays[] = {emptyVao_, particleVao_, trailVao_};
+    glDeleteVertexArrays(3, arrays);
+}
+
+bool GlRenderer::Init() {
+    if (ready_) return true;
+    const bool built = meshShader_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) &&
+                       skyShader_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) &&
+                       particleShader_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment) &&
+                       trailShader_.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment);
+    if (!built) return false;
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &emptyVao_);
+    BuildMeshes();
+    BuildEffects();
+    ready_ = true;
+    return true;
+}
+
+void GlRenderer::BuildMeshes() {
+    for (int i = 0; i < engine::kPrimitiveMeshCount; ++i) {
+        const MeshData data = BuildPrimitive(static_cast<engine::PrimitiveMesh>(i));
+        GpuMesh& mesh = meshes_[static_cast<size_t>(i)];
+        mesh.count = static_cast<GLsizei>(data.vertices.size());
+        mesh.twoSided = data.twoSided;
+        glGenVertexArrays(1, &mesh.vao);
+        glGenBuffers(1, &mesh.vertices);
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+        for (GLuint a = 2; a <= 6; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::BuildEffects() {
+    const float quad[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &quadBuffer_);
+    glGenBuffers(1, &particleBuffer_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    constexpr GLsizei stride = kParticleFloats * sizeof(float);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, Offset(0));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(4 * sizeof(float)));
+    glVertexAttribDivisor(2, 1);
+
+    glGenVertexArrays(1, &trailVao_);
+    glGenBuffers(1, &trailBuffer_);
+    glBindVertexArray(trailVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, trailBuffer_);
+    constexpr GLsizei trailStride = kTrailFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, trailStride, Offset(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, trailStride, Offset(3 * sizeof(float)));
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Render(const engine::Scene& scene, int width, int height) {
+    stats_ = {};
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    if (!ready_) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    CollectFrame(scene, frame_);
+    const FrameView view = MakeView(frame_.camera, width, height);
+    const engine::Light& light = frame_.light ? *frame_.light : defaultLight_;
+    Lighting lighting;
+    lighting.sunDirection = frame_.light ? light.node().Forward() : engine::Quat::Euler(50, -30, 0) * engine::Vec3::Forward();
+    lighting.sun = light.color * light.intensity;
+    lighting.sky = frame_.sky ? frame_.sky : &defaultSky_;
+
+    glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Faces wind clockwise on screen: the engine's left-handed space goes straight to clip space.
+    glFrontFace(GL_CW);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    PrepareMeshes(view, lighting);
+    DrawRuns(opaque_, 0);
+    // The sky goes behind everything, so it only shades the pixels no mesh covered.
+    glDisable(GL_CULL_FACE);
+    if (view.drawSky) DrawSky(view, *lighting.sky);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawRuns(transparent_, opaque_.size());
+    glDisable(GL_CULL_FACE);
+    DrawTrails(view, lighting);
+    DrawParticles(view, lighting);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+void GlRenderer::DrawSky(const FrameView& view, const engine::SkyMaterial& sky) {
+    skyShader_.Use();
+    Uniform(skyShader_.Uniform("uRight"), view.right);
+    Uniform(skyShader_.Uniform("uUp"), view.up);
+    Uniform(skyShader_.Uniform("uForward"), view.forward);
+    glUniform2f(skyShader_.Uniform("uSpread"), view.spreadX, view.spreadY);
+    Uniform(skyShader_.Uniform("uTop"), sky.topColor);
+    Uniform(skyShader_.Uniform("uHorizon"), sky.horizonColor);
+    Uniform(skyShader_.Uniform("uBottom"), sky.bottomColor);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+void GlRenderer::SetFog(const GlShader& shader, const engine::SkyMaterial& sky) const {
+    Uniform(shader.Uniform("uFogColor"), sky.fogColor);
+    glUniform3f(shader.Uniform("uFog"), sky.fogStart, sky.fogEnd, sky.fog ? 1.0f : 0.0f);
+}
+
+void GlRenderer::SetViewUniforms(const GlShader& shader, const FrameView& view) const {
+    glUniformMatrix4fv(shader.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
+    Uniform(shader.Uniform("uCameraPosition"), view.position);
+}
+
+// Sorts the meshes into draw order, fills the instance buffer and sets the mesh program up.
+void GlRenderer::PrepareMeshes(const FrameView& view, const Lighting& lighting) {
+    opaque_.clear();
+    transparent_.clear();
+    for (MeshInstance& m : frame_.meshes) {
+        const engine::Vec3 centre{m.model.At(0, 3), m.model.At(1, 3), m.model.At(2, 3)};
+        m.depth = engine::Vec3::Dot(centre - view.position, view.forward);
+        (m.color.a < 0.999f ? transparent_ : opaque_).push_back(&m);
+    }
+    if (opaque_.empty() && transparent_.empty()) return;
+    stats_.meshInstances = static_cast<int>(frame_.meshes.size());
+    // Near to far inside each look, so hidden pixels fail the depth test before they are shaded.
+    std::sort(opaque_.begin(), opaque_.end(), [](const MeshInstance* a, const MeshInstance* b) {
+        if (!SameLook(*a, *b)) return LookBefore(a, b);
+        return a->depth < b->depth;
+    });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const MeshInstance* a, const MeshInstance* b) { return a->depth > b->depth; });
+
+    scratch_.clear();
+    for (const MeshInstance* m : opaque_) AppendInstance(scratch_, *m);
+    for (const MeshInstance* m : transparent_) AppendInstance(scratch_, *m);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+
+    meshShader_.Use();
+    SetViewUniforms(meshShader_, view);
+    Uniform(meshShader_.Uniform("uSunDirection"), lighting.sunDirection.Normalized());
+    glUniform3f(meshShader_.Uniform("uSunColor"), lighting.sun.r, lighting.sun.g, lighting.sun.b);
+    const engine::Color ambient = lighting.sky->ambient;
+    glUniform3f(meshShader_.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+    SetFog(meshShader_, *lighting.sky);
+}
+
+// One instanced draw per run of equal looks; the instances of `order` start at firstInstance in
+// the instance buffer.
+void GlRenderer::DrawRuns(const std::vector<const MeshInstance*>& order, size_t firstInstance) {
+    if (order.empty()) return;
+    meshShader_.Use();
+    constexpr GLsizei stride = kInstanceFloats * sizeof(float);
+    for (size_t begin = 0; begin < order.size();) {
+        size_t end = begin + 1;
+        while (end < order.size() && SameLook(*order[end], *order[begin])) ++end;
+        const GpuMesh& mesh = meshes_[static_cast<size_t>(order[begin]->mesh)];
+        mesh.twoSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
+        glBindVertexArray(mesh.vao);
+        const size_t base = (firstInstance + begin) * stride;
+        for (GLuint column = 0; column < 5; ++column) {
+            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + column * 4 * sizeof(float)));
+        }
+        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, static_cast<GLsizei>(end - begin));
+        ++stats_.drawCalls;
+        begin = end;
+    }
+}
+
+void GlRenderer::DrawParticles(const FrameView& view, const Lighting& lighting) {
+    scratch_.clear();
+    for (const engine::ParticleSystem* system : frame_.particles) {
+        for (const engine::Particle& p : system->Particles()) {
+            const float life = 1 - std::clamp(p.Fraction(), 0.0f, 1.0f);
+            const engine::Color c = system->color;
+            scratch_.insert(scratch_.end(), {p.position.x, p.position.y, p.position.z, system->size * (0.5f + 0.5f * life),
+                                             c.r, c.g, c.b, c.a * life});
+        }
+    }
+    const GLsizei count = static_cast<GLsizei>(scratch_.size() / kParticleFloats);
+    if (count == 0) return;
+    stats_.particles = count;
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    particleShader_.Use();
+    SetViewUniforms(particleShader_, view);
+    Uniform(particleShader_.Uniform("uRight"), view.right);
+    Uniform(particleShader_.Uniform("uUp"), view.up);
+    SetFog(particleShader_, *lighting.sky);
+    glBindVertexArray(particleVao_);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
+    ++stats_.drawCalls;
+}
+
+void GlRenderer::DrawTrails(const FrameView& view, const Lighting& lighting) {
+    scratch_.clear();
+    std::vector<engine::Vec3> path;
+    std::vector<float> ages;
+    for (const engine::TrailRenderer* trail : frame_.trails) {
+        if (trail->time <= 0) continue;
+        path.clear();
+        ages.clear();
+        for (const engine::TrailPoint& p : trail->Points()) {
+            path.push_back(p.position);
+            ages.push_back(p.age);
+        }
+        const engine::Vec3 head = trail->node().Position();
+        if (path.empty() || engine::Vec3::Distance(path.back(), head) > 1e-4f) {
+            path.push_back(head);
+            ages.push_back(0);
+        }
+        for (size_t i = 0; i + 1 < path.size(); ++i) {
+            const float f0 = ages[i] / trail->time, f1 = ages[i + 1] / trail->time;
+            const engine::Vec3 s0 = RibbonSide(path, i, view) * (0.5f * trail->WidthAt(f0));
+            const engine::Vec3 s1 = RibbonSide(path, i + 1, view) * (0.5f * trail->WidthAt(f1));
+            const engine::Color c0 = trail->ColorAt(f0), c1 = trail->ColorAt(f1);
+            AppendVertex(scratch_, path[i] - s0, c0);
+            AppendVertex(scratch_, path[i] + s0, c0);
+            AppendVertex(scratch_, path[i + 1] + s1, c1);
+            AppendVertex(scratch_, path[i] - s0, c0);
+            AppendVertex(scratch_, path[i + 1] + s1, c1);
+            AppendVertex(scratch_, path[i + 1] - s1, c1);
+            ++stats_.trailSegments;
+        }
+    }
+    const GLsizei count = static_cast<GLsizei>(scratch_.size() / kTrailFloats);
+    if (count == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, trailBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    trailShader_.Use();
+    SetViewUniforms(trailShader_, view);
+    SetFog(trailShader_, *lighting.sky);
+    glBindVertexArray(trailVao_);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    ++stats_.drawCalls;
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<uint8_t> topDown(bottomUp.size());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(height - 1 - y)), row,
+                    topDown.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
+    }
+    return topDown;
+}
+
+}  // namespace platform

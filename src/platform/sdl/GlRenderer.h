@@ -1,0 +1,91 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Light.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/SkyMaterial.h"
+#include "platform/sdl/GlFrameData.h"
+#include "platform/sdl/GlShader.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace platform {
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshInstances = 0;
+    int particles = 0;
+    int trailSegments = 0;
+};
+
+// Draws a scene's render data with OpenGL 3.3 core (kept to what GL ES 3.0 also has): the sky as
+// a full-screen gradient, the primitive meshes flat shaded under one sun with linear fog, one
+// instanced draw per distinct mesh and material, see-through meshes back to front, trails as
+// ribbons and particles as camera-facing quads.
+//
+// Needs a current GL context for its whole life. Leaves depth test, culling and blending off,
+// and no program or vertex array bound, for whatever draws over it.
+class GlRenderer {
+public:
+    GlRenderer() = default;
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Builds the programs and meshes; false (logged) when the driver refuses a program.
+    bool Init();
+    // Draws the scene into the bound framebuffer of `width` x `height` pixels.
+    void Render(const engine::Scene& scene, int width, int height);
+    // Of the last Render.
+    const RenderStats& Stats() const { return stats_; }
+    int DrawCalls() const { return stats_.drawCalls; }
+
+    // The bound framebuffer's pixels, RGBA, top row first.
+    static std::vector<uint8_t> ReadPixels(int width, int height);
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0;
+        GLuint vertices = 0;
+        GLsizei count = 0;
+        bool twoSided = false;
+    };
+    struct Lighting {
+        engine::Vec3 sunDirection;
+        engine::Color sun;
+        const engine::SkyMaterial* sky = nullptr;
+    };
+
+    void BuildMeshes();
+    void BuildEffects();
+    void DrawSky(const FrameView& view, const engine::SkyMaterial& sky);
+    void PrepareMeshes(const FrameView& view, const Lighting& lighting);
+    void DrawRuns(const std::vector<const MeshInstance*>& order, size_t firstInstance);
+    void DrawParticles(const FrameView& view, const Lighting& lighting);
+    void DrawTrails(const FrameView& view, const Lighting& lighting);
+    void SetFog(const GlShader& shader, const engine::SkyMaterial& sky) const;
+    void SetViewUniforms(const GlShader& shader, const FrameView& view) const;
+
+    bool ready_ = false;
+    GlShader meshShader_, skyShader_, particleShader_, trailShader_;
+    std::array<GpuMesh, engine::kPrimitiveMeshCount> meshes_{};
+    GLuint instanceBuffer_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint particleVao_ = 0, quadBuffer_ = 0, particleBuffer_ = 0;
+    GLuint trailVao_ = 0, trailBuffer_ = 0;
+    FrameData frame_;
+    std::vector<const MeshInstance*> opaque_, transparent_;
+    std::vector<float> scratch_;
+    engine::SkyMaterial defaultSky_;
+    engine::Light defaultLight_;
+    RenderStats stats_;
+};
+
+}  // namespace platform

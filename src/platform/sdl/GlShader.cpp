@@ -1,0 +1,63 @@
+#include "platform/sdl/GlShader.h"
+
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace platform {
+
+namespace {
+
+std::string InfoLog(GLuint object, bool isProgram) {
+    GLint length = 0;
+    isProgram ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> text(static_cast<size_t>(length > 0 ? length : 1), '\0');
+    isProgram ? glGetProgramInfoLog(object, length, nullptr, text.data())
+              : glGetShaderInfoLog(object, length, nullptr, text.data());
+    return text.data();
+}
+
+GLuint Compile(const std::string& name, GLenum stage, const char* source) {
+    GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return shader;
+    engine::Log::Error("shader '" + name + "' does not compile: " + InfoLog(shader, false));
+    glDeleteShader(shader);
+    return 0;
+}
+
+}  // namespace
+
+GlShader::~GlShader() {
+    if (program_) glDeleteProgram(program_);
+}
+
+bool GlShader::Build(const std::string& name, const char* vertexSource, const char* fragmentSource) {
+    const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
+    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return false;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        engine::Log::Error("shader '" + name + "' does not link: " + InfoLog(program, true));
+        glDeleteProgram(program);
+        return false;
+    }
+    program_ = program;
+    return true;
+}
+
+}  // namespace platform

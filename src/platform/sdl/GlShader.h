@@ -1,0 +1,27 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace platform {
+
+// A linked vertex + fragment program. A compile or link failure is logged with the driver's text
+// and leaves the program empty (drawing with it draws nothing).
+class GlShader {
+public:
+    GlShader() = default;
+    ~GlShader();
+    GlShader(const GlShader&) = delete;
+    GlShader& operator=(const GlShader&) = delete;
+
+    bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource);
+    bool Valid() const { return program_ != 0; }
+    void Use() const { glUseProgram(program_); }
+    GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+
+private:
+    GLuint program_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,151 @@
+#pragma once
+
+// The renderer's programs, in the subset of GLSL 3.30 that GLSL ES 3.00 also accepts (a GL ES
+// build swaps the first line for "#version 300 es"). Fog distances are taken per pixel: a big
+// face such as the ground has its corners far away but pixels close by.
+namespace platform::shaders {
+
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vFromCamera;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // A node's matrix is translation * rotation * scale: dividing by the squared scale turns it
+    // into the inverse transpose for normals, without a matrix inverse per vertex.
+    mat3 linear = mat3(model);
+    vec3 squaredScale = vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]), dot(linear[2], linear[2]));
+    vNormal = linear * (aNormal / max(squaredScale, vec3(1e-8)));
+    vColor = iColor;
+    vFromCamera = world.xyz - uCameraPosition;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+precision highp float;
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vFromCamera;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec4 uFogColor;
+uniform vec3 uFog;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float sun = max(dot(n, -uSunDirection), 0.0);
+    vec3 lit = vColor.rgb * (uAmbient + uSunColor * sun);
+    float fog = uFog.z * clamp((length(vFromCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor.rgb, fog), vColor.a);
+}
+)";
+
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+precision highp float;
+out vec2 vNdc;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vNdc = corner * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 1.0, 1.0);  // at the far plane: drawn only where nothing else is
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+precision highp float;
+in vec2 vNdc;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform vec2 uSpread;
+uniform vec4 uTop;
+uniform vec4 uHorizon;
+uniform vec4 uBottom;
+out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(uForward + uRight * (vNdc.x * uSpread.x) + uUp * (vNdc.y * uSpread.y));
+    float h = dir.y;
+    vec3 c = h >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, pow(h, 0.6)) : mix(uHorizon.rgb, uBottom.rgb, pow(-h, 0.6));
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleVertex = R"(#version 330 core
+precision highp float;
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCentreSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vFromCamera;
+void main() {
+    vec3 world = iCentreSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * iCentreSize.w;
+    vCorner = aCorner;
+    vColor = iColor;
+    vFromCamera = world - uCameraPosition;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(#version 330 core
+precision highp float;
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vFromCamera;
+uniform vec4 uFogColor;
+uniform vec3 uFog;
+out vec4 fragColor;
+void main() {
+    float edge = 1.0 - smoothstep(0.3, 0.5, length(vCorner));
+    if (edge <= 0.0) discard;
+    float fog = uFog.z * clamp((length(vFromCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(vColor.rgb, uFogColor.rgb, fog), vColor.a * edge);
+}
+)";
+
+inline constexpr const char* kTrailVertex = R"(#version 330 core
+precision highp float;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+out vec4 vColor;
+out vec3 vFromCamera;
+void main() {
+    vColor = aColor;
+    vFromCamera = aPosition - uCameraPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kTrailFragment = R"(#version 330 core
+precision highp float;
+in vec4 vColor;
+in vec3 vFromCamera;
+uniform vec4 uFogColor;
+uniform vec3 uFog;
+out vec4 fragColor;
+void main() {
+    float fog = uFog.z * clamp((length(vFromCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(vColor.rgb, uFogColor.rgb, fog), vColor.a);
+}
+)";
+
+}  // namespace platform::shaders

@@ -1,0 +1,227 @@
+#include "platform/sdl/UiBatch.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "engine/Log.h"
+#include "platform/sdl/UiGl.h"
+
+namespace platform {
+
+namespace {
+
+// Desktop GL 3.3 core; nothing in it is outside what GL ES 3.0 offers.
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+GLuint Compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        engine::Log::Error(std::string("UI shader does not compile: ") + log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint Link(GLuint vertex, GLuint fragment) {
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        engine::Log::Error(std::string("UI shader does not link: ") + log);
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+void SetEnabled(GLenum capability, bool on) {
+    if (on) {
+        glEnable(capability);
+    } else {
+        glDisable(capability);
+    }
+}
+
+}  // namespace
+
+UiBatch::~UiBatch() { Shutdown(); }
+
+bool UiBatch::Init() {
+    if (program_) return true;
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vertex || !fragment) {
+        if (vertex) glDeleteShader(vertex);
+        if (fragment) glDeleteShader(fragment);
+        return false;
+    }
+    program_ = Link(vertex, fragment);
+    if (!program_) return false;
+    screenUniform_ = glGetUniformLocation(program_, "uScreen");
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    glUseProgram(0);
+
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, r)));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
+void UiBatch::Shutdown() {
+    if (!program_) return;
+    if (HasCurrentGlContext()) {
+        glDeleteProgram(program_);
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteTextures(1, &white_);
+    }
+    program_ = vao_ = vbo_ = white_ = 0;
+}
+
+void UiBatch::Begin(int width, int height) {
+    width_ = width;
+    height_ = height;
+    drawCalls_ = 0;
+    vertices_.clear();
+    texture_ = white_;
+    clip_.reset();
+    blendWasOn_ = glIsEnabled(GL_BLEND);
+    depthWasOn_ = glIsEnabled(GL_DEPTH_TEST);
+    cullWasOn_ = glIsEnabled(GL_CULL_FACE);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program_);
+    glUniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void UiBatch::End() {
+    Flush();
+    glDisable(GL_SCISSOR_TEST);
+    SetEnabled(GL_BLEND, blendWasOn_);
+    SetEnabled(GL_DEPTH_TEST, depthWasOn_);
+    SetEnabled(GL_CULL_FACE, cullWasOn_);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+}
+
+void UiBatch::SetTexture(uint32_t texture) {
+    if (texture == 0) texture = white_;
+    if (texture == texture_) return;
+    Flush();
+    texture_ = texture;
+}
+
+void UiBatch::SetClip(std::optional<engine::Rect> clip) {
+    if (clip == clip_) return;
+    Flush();
+    clip_ = clip;
+}
+
+void UiBatch::AddQuad(const engine::Rect& p, const engine::Rect& uv, engine::Color c) {
+    const UiVertex bl{p.XMin(), p.YMin(), uv.XMin(), uv.YMin(), c.r, c.g, c.b, c.a};
+    const UiVertex br{p.XMax(), p.YMin(), uv.XMax(), uv.YMin(), c.r, c.g, c.b, c.a};
+    const UiVertex tr{p.XMax(), p.YMax(), uv.XMax(), uv.YMax(), c.r, c.g, c.b, c.a};
+    const UiVertex tl{p.XMin(), p.YMax(), uv.XMin(), uv.YMax(), c.r, c.g, c.b, c.a};
+    AddTriangle(bl, br, tr);
+    AddTriangle(bl, tr, tl);
+}
+
+void UiBatch::AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
+    vertices_.push_back(a);
+    vertices_.push_back(b);
+    vertices_.push_back(c);
+}
+
+void UiBatch::Flush() {
+    if (vertices_.empty() || !program_) {
+        vertices_.clear();
+        return;
+    }
+    if (clip_) {
+        // Whole pixels that the clip covers at least half of, never a negative size.
+        const GLint x0 = static_cast<GLint>(std::lround(clip_->XMin()));
+        const GLint y0 = static_cast<GLint>(std::lround(clip_->YMin()));
+        const GLint x1 = static_cast<GLint>(std::lround(clip_->XMax()));
+        const GLint y1 = static_cast<GLint>(std::lround(clip_->YMax()));
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    ++drawCalls_;
+    vertices_.clear();
+}
+
+}  // namespace platform

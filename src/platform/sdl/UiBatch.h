@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+
+namespace platform {
+
+// A corner of a user-interface triangle: framebuffer pixels (y up), texture coordinates (y up)
+// and a premultiplied colour.
+struct UiVertex {
+    float x = 0, y = 0;
+    float u = 0, v = 0;
+    float r = 1, g = 1, b = 1, a = 1;
+};
+
+// Collects triangles and sends them to the GPU in as few draw calls as the order allows: a call
+// ends only when the texture or the clip rectangle changes. Every texture it is given holds
+// premultiplied alpha, so one blend mode serves sprites, glyphs and plain colours.
+class UiBatch {
+public:
+    UiBatch() = default;
+    ~UiBatch();
+    UiBatch(const UiBatch&) = delete;
+    UiBatch& operator=(const UiBatch&) = delete;
+
+    // Needs a current GL context; false (logged) when the shader does not build.
+    bool Init();
+    void Shutdown();
+    bool Ready() const { return program_ != 0; }
+
+    // Sets the state for a frame of `width` x `height` pixels; End draws what is left and puts
+    // back the state the 3D pass may rely on.
+    void Begin(int width, int height);
+    void End();
+
+    void SetTexture(uint32_t texture);
+    // Pixels outside `clip` are left alone; none: the whole framebuffer.
+    void SetClip(std::optional<engine::Rect> clip);
+    // A 1x1 opaque white texture for plain colour.
+    uint32_t WhiteTexture() const { return white_; }
+
+    void AddQuad(const engine::Rect& position, const engine::Rect& uv, engine::Color premultiplied);
+    void AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
+
+    // Draw calls issued since Begin.
+    int DrawCalls() const { return drawCalls_; }
+
+private:
+    void Flush();
+
+    uint32_t program_ = 0;
+    uint32_t vao_ = 0;
+    uint32_t vbo_ = 0;
+    uint32_t white_ = 0;
+    int screenUniform_ = -1;
+    int width_ = 0, height_ = 0;
+    uint32_t texture_ = 0;
+    std::optional<engine::Rect> clip_;
+    std::vector<UiVertex> vertices_;
+    int drawCalls_ = 0;
+    bool blendWasOn_ = false, depthWasOn_ = false, cullWasOn_ = false;
+};
+
+// Premultiplies a straight-alpha colour.
+constexpr engine::Color Premultiply(engine::Color c) { return {c.r * c.a, c.g * c.a, c.b * c.a, c.a}; }
+
+}  // namespace platform

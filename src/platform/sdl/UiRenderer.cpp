@@ -1,0 +1,259 @@
+#include "platform/sdl/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectFrame.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+#include "platform/sdl/FontAtlas.h"
+#include "platform/sdl/UiBatch.h"
+#include "platform/sdl/UiImageMesh.h"
+#include "platform/sdl/UiTextLayout.h"
+#include "platform/sdl/UiTextures.h"
+
+namespace platform {
+
+using engine::Color;
+using engine::Rect;
+
+struct UiRenderer::Frame {
+    float toFramebufferX = 1, toFramebufferY = 1;  // framebuffer pixels per screen pixel
+    float canvasScale = 1;                         // screen pixels per canvas unit
+};
+
+namespace {
+
+// A sprite resolved to what the GPU needs; the white texture and whole uv when there is none.
+struct ResolvedSprite {
+    const engine::ui::Sprite* sprite = nullptr;
+    const engine::ui::SpriteAtlas* atlas = nullptr;
+    uint32_t texture = 0;
+    Rect uv{0, 0, 1, 1};
+    float texelsX = 1, texelsY = 1;  // atlas pixels per uv unit
+};
+
+bool Enabled(const engine::Component* component) { return component && component->Enabled(); }
+
+std::optional<Rect> Intersect(std::optional<Rect> a, const Rect& b) {
+    if (!a) return b;
+    const float x0 = std::max(a->XMin(), b.XMin()), y0 = std::max(a->YMin(), b.YMin());
+    const float x1 = std::min(a->XMax(), b.XMax()), y1 = std::min(a->YMax(), b.YMax());
+    return Rect::FromMinMax({x0, y0}, {std::max(x0, x1), std::max(y0, y1)});
+}
+
+void CollectCanvases(const engine::Node& node, std::vector<const engine::ui::Canvas*>& out) {
+    if (!node.ActiveInHierarchy()) return;
+    if (const auto* canvas = node.GetComponent<engine::ui::Canvas>(); Enabled(canvas)) out.push_back(canvas);
+    for (size_t i = 0; i < node.ChildCount(); ++i) CollectCanvases(*node.Child(i), out);
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer()
+    : batch_(std::make_unique<UiBatch>()),
+      fonts_(std::make_unique<FontAtlas>()),
+      textures_(std::make_unique<UiTextures>()) {}
+
+UiRenderer::~UiRenderer() { Shutdown(); }
+
+bool UiRenderer::Init() {
+    if (ready_) return true;
+    if (!batch_->Init()) return false;
+    // Without fonts the images still show.
+    fonts_->Init();
+    ready_ = true;
+    return true;
+}
+
+void UiRenderer::Shutdown() {
+    if (!ready_) return;
+    textures_->Clear();
+    fonts_->Shutdown();
+    batch_->Shutdown();
+    ready_ = false;
+}
+
+void UiRenderer::MapInlineSprite(int index, std::string atlas, std::string sprite) {
+    inlineSprites_[index] = {std::move(atlas), std::move(sprite)};
+}
+
+void UiRenderer::Draw(engine::Scene& scene, int width, int height) {
+    lastDrawCalls_ = 0;
+    if (!ready_ || width <= 0 || height <= 0) return;
+    std::vector<const engine::ui::Canvas*> canvases;
+    for (size_t i = 0; i < scene.RootCount(); ++i) CollectCanvases(*scene.Root(i), canvases);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const auto* a, const auto* b) { return a->sortingOrder < b->sortingOrder; });
+
+    engine::ISystemInfo& system = engine::Services::Instance().System();
+    Frame frame;
+    if (system.ScreenWidth() > 0 && system.ScreenHeight() > 0) {
+        frame.toFramebufferX = static_cast<float>(width) / static_cast<float>(system.ScreenWidth());
+        frame.toFramebufferY = static_cast<float>(height) / static_cast<float>(system.ScreenHeight());
+    }
+    batch_->Begin(width, height);
+    for (const auto* canvas : canvases) DrawCanvas(*canvas, frame);
+    batch_->End();
+    lastDrawCalls_ = batch_->DrawCalls();
+}
+
+void UiRenderer::DrawCanvas(const engine::ui::Canvas& canvas, Frame& frame) {
+    frame.canvasScale = canvas.ScaleFactor();
+    DrawNode(canvas.node(), std::nullopt, true, frame);
+}
+
+void UiRenderer::DrawNode(const engine::Node& node, std::optional<Rect> clip, bool isRoot, Frame& frame) {
+    if (!node.ActiveInHierarchy()) return;
+    // A nested canvas is a root of its own, drawn in its own turn.
+    if (!isRoot && Enabled(node.GetComponent<engine::ui::Canvas>())) return;
+    // Nodes without a RectTransform cover their parent's rect, as the layout code has it.
+    const Rect canvasRect = engine::ui::RectFrame::Of(node).CanvasRect();
+    const float sx = frame.canvasScale * frame.toFramebufferX, sy = frame.canvasScale * frame.toFramebufferY;
+    const Rect rect{canvasRect.x * sx, canvasRect.y * sy, canvasRect.width * sx, canvasRect.height * sy};
+    float alpha = -1;  // looked up only when there is something to draw
+    for (const auto& component : node.Components()) {
+        if (!component->Enabled() || component->IsDestroying()) continue;
+        const auto* image = dynamic_cast<const engine::ui::Image*>(component.get());
+        const auto* text = dynamic_cast<const engine::ui::Text*>(component.get());
+        if (!image && !text) continue;
+        if (alpha < 0) {
+            alpha = engine::ui::CanvasGroup::AlphaAt(node);
+            batch_->SetClip(clip);
+        }
+        if (alpha <= 0) break;
+        if (image) DrawImage(*image, rect, alpha, frame);
+        if (text) DrawText(*text, rect, alpha, frame);
+    }
+    if (Enabled(node.GetComponent<engine::ui::RectMask>())) {
+        clip = Intersect(clip, rect);
+        if (clip->width <= 0 || clip->height <= 0) return;  // nothing of the subtree can show
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) DrawNode(*node.Child(i), clip, false, frame);
+}
+
+namespace {
+
+ResolvedSprite Resolve(const std::string& atlasName, const std::string& spriteName, UiTextures& textures) {
+    ResolvedSprite resolved;
+    if (atlasName.empty() || spriteName.empty()) return resolved;
+    const auto* atlas = engine::ui::SpriteAtlas::Load(atlasName);
+    if (!atlas) return resolved;
+    const auto* sprite = atlas->Find(spriteName);
+    if (!sprite) return resolved;
+    const UiTexture& texture = textures.Of(*atlas);
+    if (!texture.id) return resolved;
+    resolved.sprite = sprite;
+    resolved.atlas = atlas;
+    resolved.texture = texture.id;
+    // The atlas' own size is what its rects are measured in; the file's when the atlas has none.
+    const engine::Vec2 size = atlas->Size().x > 0 && atlas->Size().y > 0
+                                  ? atlas->Size()
+                                  : engine::Vec2{static_cast<float>(texture.width), static_cast<float>(texture.height)};
+    resolved.uv = {sprite->rect.x / size.x, sprite->rect.y / size.y, sprite->rect.width / size.x,
+                   sprite->rect.height / size.y};
+    resolved.texelsX = size.x;
+    resolved.texelsY = size.y;
+    return resolved;
+}
+
+}  // namespace
+
+void UiRenderer::DrawImage(const engine::ui::Image& image, const Rect& rect, float alpha, Frame& frame) {
+    const Color tint = Premultiply(image.color.WithAlpha(image.color.a * alpha));
+    if (tint.a <= 0) return;
+    const ResolvedSprite resolved = Resolve(image.atlas, image.sprite, *textures_);
+    if (!resolved.sprite && !image.sprite.empty()) {
+        const std::string key = image.atlas + "/" + image.sprite;
+        if (!warnedSprites_[key]) {
+            warnedSprites_[key] = true;
+            engine::Log::Warning("UI sprite " + key + " not found; drawing " + image.node().FullPath() + " plain");
+        }
+    }
+    batch_->SetTexture(resolved.texture ? resolved.texture : batch_->WhiteTexture());
+
+    Rect shown = rect;
+    if (image.preserveAspect && resolved.sprite && image.type != engine::ui::ImageType::Sliced) {
+        const engine::Vec2 natural = resolved.sprite->NaturalSize();
+        if (natural.y > 0) shown = FitAspect(rect, natural.x / natural.y);
+    }
+    switch (image.type) {
+        case engine::ui::ImageType::Sliced:
+            if (resolved.sprite && !resolved.sprite->border.IsZero()) {
+                const auto& b = resolved.sprite->border;
+                // A sprite pixel is a canvas unit, as the layouts are authored.
+                const float sx = frame.canvasScale * frame.toFramebufferX;
+                const float sy = frame.canvasScale * frame.toFramebufferY;
+                AddSliced(*batch_, shown, resolved.uv, {b.left * sx, b.bottom * sy, b.right * sx, b.top * sy},
+                          {b.left / resolved.texelsX, b.bottom / resolved.texelsY, b.right / resolved.texelsX,
+                           b.top / resolved.texelsY},
+                          tint);
+                return;
+            }
+            break;
+        case engine::ui::ImageType::Filled:
+            AddFilled(*batch_, image.fillMethod, image.fillOrigin, image.fillClockwise, image.FillAmount(), shown,
+                      resolved.uv, tint);
+            return;
+        case engine::ui::ImageType::Simple:
+            break;
+    }
+    batch_->AddQuad(shown, resolved.uv, tint);
+}
+
+void UiRenderer::DrawText(const engine::ui::Text& text, const Rect& rect, float alpha, Frame& frame) {
+    if (text.text.empty() || !fonts_->Ready()) return;
+    const float scale = frame.canvasScale * (frame.toFramebufferX + frame.toFramebufferY) / 2;
+    const int pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
+    if (pixelSize <= 0) return;
+    const auto placed = LayoutText(*fonts_, text.Spans(), text.color, pixelSize, rect, text.alignment);
+    for (const PlacedGlyph& item : placed) {
+        if (!item.glyph) {
+            DrawInlineSprite(item, alpha);
+            continue;
+        }
+        const Glyph& glyph = *item.glyph;
+        const Color tint = Premultiply(item.color.WithAlpha(item.color.a * alpha));
+        const float left = item.penX + static_cast<float>(glyph.left);
+        const float top = item.baseline + static_cast<float>(glyph.top);
+        batch_->SetTexture(glyph.texture);
+        batch_->AddQuad({left, top - static_cast<float>(glyph.height), static_cast<float>(glyph.width),
+                         static_cast<float>(glyph.height)},
+                        glyph.uv, tint);
+    }
+}
+
+void UiRenderer::DrawInlineSprite(const PlacedGlyph& item, float alpha) {
+    const float side = std::round(item.size * 0.8f);
+    const Rect box{std::round(item.penX + (item.size - side) / 2), std::round(item.baseline - side * 0.15f), side,
+                   side};
+    const Color white = Premultiply(Color::White().WithAlpha(item.color.a * alpha));
+    if (auto mapped = inlineSprites_.find(item.sprite); mapped != inlineSprites_.end()) {
+        if (DrawSprite(mapped->second.first, mapped->second.second, box, white)) return;
+    }
+    // A coin stand-in: a dark rim around a gold face.
+    const float rim = std::max(1.0f, std::round(side * 0.12f));
+    const Rect face{box.x + rim, box.y + rim, box.width - 2 * rim, box.height - 2 * rim};
+    batch_->SetTexture(batch_->WhiteTexture());
+    batch_->AddQuad(box, {0, 0, 1, 1}, Premultiply(Color(0.62f, 0.42f, 0.05f, alpha)));
+    batch_->AddQuad(face, {0, 0, 1, 1}, Premultiply(Color(1.0f, 0.8f, 0.2f, alpha)));
+}
+
+bool UiRenderer::DrawSprite(const std::string& atlas, const std::string& sprite, const Rect& rect, Color tint) {
+    const ResolvedSprite resolved = Resolve(atlas, sprite, *textures_);
+    if (!resolved.sprite) return false;
+    batch_->SetTexture(resolved.texture);
+    batch_->AddQuad(rect, resolved.uv, tint);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace engine::ui {
+class SpriteAtlas;
+}
+
+namespace platform {
+
+// An atlas picture on the GPU, premultiplied alpha, rows turned over so v grows upwards.
+struct UiTexture {
+    uint32_t id = 0;  // 0: not loaded
+    int width = 0, height = 0;
+};
+
+// The textures of the sprite atlases, each read from disk once with SDL_image. A texture that
+// fails to load is logged once and answered with an empty UiTexture from then on.
+class UiTextures {
+public:
+    UiTextures() = default;
+    ~UiTextures();
+    UiTextures(const UiTextures&) = delete;
+    UiTextures& operator=(const UiTextures&) = delete;
+
+    const UiTexture& Of(const engine::ui::SpriteAtlas& atlas);
+    void Clear();
+
+private:
+    std::map<std::string, UiTexture, std::less<>> byAtlas_;
+};
+
+}  // namespace platform

@@ -1,0 +1,284 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SkyMaterial.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "platform/sdl/GlContext.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/GlScreenshot.h"
+#include "platform/sdl/SdlWindow.h"
+#include "support/FreshEngineTest.h"
+
+namespace platform {
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A camera at the origin looking along +z, a sun shining the same way (front faces fully lit),
+// ambient and sun adding up to 1 so a lit front face shows its colour exactly, no fog.
+class RenderTest : public engine::test::FreshEngineTest {
+protected:
+    static constexpr int kSize = 128;
+
+    // One window for the whole suite, kept to the end of the process: the GL driver frees its
+    // own state only when it stays loaded until exit.
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        static GlContext* shared = nullptr;
+        if (!shared) {
+            shared = new GlContext();
+            shared->Open("render test", kSize, kSize, SDL_WINDOW_HIDDEN);
+        }
+        context = shared;
+    }
+
+    void SetUp() override {
+        FreshEngineTest::SetUp();
+        if (!context->IsOpen()) GTEST_SKIP() << "no offscreen GL window here";
+        ASSERT_TRUE(context->MakeCurrent());
+        renderer = std::make_unique<GlRenderer>();
+        ASSERT_TRUE(renderer->Init());
+        scene.CreateNode("Camera")->AddComponent<engine::Camera>()->fieldOfView = 60;
+        auto* sun = scene.CreateNode("Sun")->AddComponent<engine::Light>();
+        sun->color = Color::White();
+        sun->intensity = 0.8f;
+        sky = scene.CreateNode("Sky")->AddComponent<engine::SkyMaterial>();
+        sky->fog = false;
+        sky->ambient = {0.2f, 0.2f, 0.2f, 1};
+        sky->topColor = {0, 0, 1, 1};
+        sky->horizonColor = {1, 1, 1, 1};
+    }
+
+    engine::MeshRenderer* Mesh(engine::PrimitiveMesh mesh, Vec3 at, Color color, std::string material = {}) {
+        auto* m = scene.CreateNode("Mesh")->AddComponent<engine::MeshRenderer>();
+        m->node().SetPosition(at);
+        m->mesh = mesh;
+        m->color = color;
+        m->material = std::move(material);
+        return m;
+    }
+
+    void Draw() {
+        renderer->Render(scene, kSize, kSize);
+        pixels = GlRenderer::ReadPixels(kSize, kSize);
+    }
+
+    // x from the left, y from the top.
+    Rgb At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+
+    static void ExpectNear(Rgb actual, Color expected, int tolerance, const char* what) {
+        EXPECT_NEAR(actual.r, expected.r * 255, tolerance) << what;
+        EXPECT_NEAR(actual.g, expected.g * 255, tolerance) << what;
+        EXPECT_NEAR(actual.b, expected.b * 255, tolerance) << what;
+    }
+
+    void TearDown() override {
+        renderer.reset();
+        FreshEngineTest::TearDown();
+    }
+
+    static inline GlContext* context = nullptr;
+    std::unique_ptr<GlRenderer> renderer;
+    engine::Scene scene;
+    engine::SkyMaterial* sky = nullptr;
+    std::vector<uint8_t> pixels;
+};
+
+// x = 2 at 10 ahead with a 60 degree view: 0.346 of the half width off centre.
+constexpr int kLeft = 42, kRight = 86, kMiddle = 64;
+
+TEST_F(RenderTest, LitFrontFacesShowTheirColourOnTheRightSideOfTheScreen) {
+    const Color red{0.9f, 0.1f, 0.1f, 1}, blue{0.1f, 0.3f, 0.9f, 1};
+    Mesh(engine::PrimitiveMesh::Box, {-2, 0, 10}, red);
+    Mesh(engine::PrimitiveMesh::Sphere, {2, 0, 10}, blue);
+    Draw();
+    ExpectNear(At(kLeft, kMiddle), red, 3, "box at -x is on the left, front face lit");
+    ExpectNear(At(kRight, kMiddle), blue, 10, "sphere at +x is on the right");
+    const Rgb top = At(kMiddle, 0), centre = At(kMiddle, kMiddle);
+    EXPECT_GT(centre.r, top.r) << "the sky turns from the white horizon to the blue top";
+    EXPECT_GT(top.b, 200);
+    ExpectNear(centre, Color::White(), 8, "the horizon straight ahead");
+}
+
+TEST_F(RenderTest, TheLowestDepthEnabledCameraOrADefaultOneIsUsed) {
+    const Color red{1, 0, 0};
+    Mesh(engine::PrimitiveMesh::Box, {2.5f, 0, 10}, red);
+    auto* ortho = scene.CreateNode("Map")->AddComponent<engine::Camera>();
+    ortho->orthographic = true;
+    ortho->orthographicSize = 5;
+    ortho->depth = -1;
+    Draw();
+    // Orthographic: the box spans x 2..3 of the view's half width 5, pixels 90 to 102.
+    ExpectNear(At(92, kMiddle), red, 3, "orthographic, inside");
+    ExpectNear(At(101, kMiddle), red, 3, "orthographic, inside");
+    EXPECT_GT(At(87, kMiddle).g, 200) << "orthographic, the sky beside it";
+
+    ortho->SetEnabled(false);
+    Draw();
+    // Perspective from 10 away: the box spans pixels 86 to 97.
+    ExpectNear(At(92, kMiddle), red, 3, "perspective, inside");
+    EXPECT_GT(At(101, kMiddle).g, 200) << "perspective, the sky beside it";
+
+    scene.Find("Camera")->SetActive(false);
+    auto* centre = Mesh(engine::PrimitiveMesh::Box, {0, 0, 0}, Color(0, 0, 1));
+    centre->node().SetLocalScale(2);
+    Draw();
+    ExpectNear(At(kMiddle, kMiddle), Color(0, 0, 1), 60, "no camera: a default view looks down at the origin");
+}
+
+TEST_F(RenderTest, FacesAwayFromTheSunGetOnlyTheAmbientLight) {
+    auto* box = Mesh(engine::PrimitiveMesh::Box, {0, 0, 10}, Color::White());
+    box->node().SetEulerAngles({0, 45, 0});
+    scene.Find("Sun")->SetEulerAngles({0, 90, 0});  // shining along +x: lights the faces turned to -x
+    Draw();
+    ExpectNear(At(kMiddle - 4, kMiddle), Color(0.2f + 0.8f * 0.7071f, 0.2f + 0.8f * 0.7071f, 0.2f + 0.8f * 0.7071f), 4,
+               "the left face, half turned to the sun");
+    ExpectNear(At(kMiddle + 4, kMiddle), Color(0.2f, 0.2f, 0.2f), 3, "the right face, turned away");
+}
+
+TEST_F(RenderTest, DrawCallsGrowWithDistinctLooksNotWithNodes) {
+    for (int i = 0; i < 6; ++i) Mesh(engine::PrimitiveMesh::Box, {-3.0f + i, -2, 12}, Color(0.1f * i, 0.5f, 0.2f));
+    for (int i = 0; i < 4; ++i) Mesh(engine::PrimitiveMesh::Sphere, {-3.0f + i, 2, 12}, Color::Red());
+    Draw();
+    EXPECT_EQ(renderer->DrawCalls(), 3) << "sky, boxes, spheres";
+    Mesh(engine::PrimitiveMesh::Box, {3, 2, 12}, Color::Red(), "Roof");
+    Mesh(engine::PrimitiveMesh::Box, {3, -2, 12}, Color(1, 1, 1, 0.5f));
+    Draw();
+    EXPECT_EQ(renderer->DrawCalls(), 5) << "a new material and a see-through box";
+    EXPECT_EQ(renderer->Stats().meshInstances, 12);
+}
+
+TEST_F(RenderTest, SeeThroughMeshesBlendOverWhatIsBehindThem) {
+    Mesh(engine::PrimitiveMesh::Box, {0, 0, 10}, Color(1, 0, 0));
+    auto* glass = Mesh(engine::PrimitiveMesh::Box, {0, 0, 6}, Color(0, 0, 1, 0.5f));
+    glass->node().SetLocalScale(0.8f);
+    Draw();
+    ExpectNear(At(kMiddle, kMiddle), Color(0.5f, 0, 0.5f), 4, "half blue over red");
+}
+
+TEST_F(RenderTest, FogFadesDistantMeshesToTheFogColour) {
+    sky->fog = true;
+    sky->fogColor = Color(0, 1, 0);
+    sky->fogStart = 0;
+    sky->fogEnd = 20;
+    Mesh(engine::PrimitiveMesh::Box, {0, 0, 10}, Color(1, 0, 0));
+    Draw();
+    // The front face is 9.5 away: a little under half way into the fog.
+    ExpectNear(At(kMiddle, kMiddle), Color(0.525f, 0.475f, 0), 6, "red fogged towards green");
+}
+
+TEST_F(RenderTest, FogIsMeasuredPerPixelSoTheNearGroundIsClearUnderFarCorners) {
+    sky->fog = true;
+    sky->fogColor = Color(1, 0, 0);
+    sky->fogStart = 20;
+    sky->fogEnd = 40;
+    auto* ground = Mesh(engine::PrimitiveMesh::Plane, {0, -2, 0}, Color(0, 1, 0));
+    ground->node().SetLocalScale(50);  // corners 350 away
+    Draw();
+    // The bottom row sees the ground about 4 ahead; the sun grazes it, so only the ambient light.
+    ExpectNear(At(kMiddle, kSize - 1), Color(0, 0.2f, 0), 4, "near ground, no fog");
+}
+
+TEST_F(RenderTest, ParticlesAndTrailsAreDrawnInOneCallEach) {
+    auto* fx = scene.CreateNode("Fx");
+    fx->SetPosition({0, 0, 10});
+    auto* ps = fx->AddComponent<engine::ParticleSystem>();
+    ps->color = Color(1, 1, 0);
+    ps->size = 3;
+    ps->Clear();
+    ps->speed = 0;
+    ps->Play();
+    auto* trail = fx->AddComponent<engine::TrailRenderer>();
+    trail->startWidth = trail->endWidth = 1;
+    trail->color = trail->endColor = Color(0, 1, 1);
+    trail->Advance(0);
+    fx->SetPosition({0, -3, 10});
+    trail->Advance(0.1f);
+    Draw();
+    EXPECT_EQ(renderer->DrawCalls(), 3) << "sky, trails, particles";
+    EXPECT_EQ(renderer->Stats().particles, ps->ParticleCount());
+    EXPECT_EQ(renderer->Stats().trailSegments, 1);
+    const Rgb centre = At(kMiddle, kMiddle);
+    EXPECT_GT(centre.r, 200) << "the yellow particles at the trail's start";
+    EXPECT_GT(centre.g, 200);
+    EXPECT_LT(centre.b, 60);
+    ExpectNear(At(kMiddle, kMiddle + 26), Color(0, 1, 1), 4, "the cyan ribbon below");
+}
+
+TEST_F(RenderTest, ScreenshotsAreWrittenAsPngAndRefusedWithoutAWindow) {
+    Mesh(engine::PrimitiveMesh::Box, {0, 0, 10}, Color(1, 0, 0));
+    Draw();
+    const std::string path = testing::TempDir() + "render_test_shot.png";
+    std::filesystem::remove(path);
+    ASSERT_TRUE(WritePng(path, pixels, kSize, kSize));
+    EXPECT_GT(std::filesystem::file_size(path), 100u);
+
+    auto sink = engine::Log::Instance().Capture();
+    EXPECT_FALSE(SaveScreenshot(testing::TempDir() + "none.png"));
+    EXPECT_TRUE(sink->Contains(engine::LogLevel::Error, "no window is open"));
+    EXPECT_FALSE(WritePng(testing::TempDir() + "empty.png", {}, kSize, kSize));
+}
+
+TEST_F(RenderTest, TheWindowLoopDrawsTheActiveSceneThenTheOverlayAndSavesScreenshots) {
+    renderer.reset();  // the window brings its own context and renderer
+    auto* box = engine::SceneManager::Instance().Active().CreateNode("Box")->AddComponent<engine::MeshRenderer>();
+    box->color = Color(0, 1, 0);
+    box->node().SetPosition({0, 0, 3});
+    engine::SceneManager::Instance().Active().CreateNode("Camera")->AddComponent<engine::Camera>();
+    const std::string path = testing::TempDir() + "render_test_window.png";
+    std::filesystem::remove(path);
+    WindowOptions options;
+    options.width = 60;
+    options.height = 100;
+    options.frames = 3;
+    std::vector<std::pair<int, int>> overlays;
+    options.drawOverlay = [&](int w, int h) { overlays.emplace_back(w, h); };
+    int frames = 0;
+    bool saved = false;
+    ASSERT_EQ(RunWindowed(options, [&](float) {
+                  if (++frames == 2) saved = SaveScreenshot(path);
+              }),
+              0);
+    EXPECT_EQ(frames, 3);
+    EXPECT_TRUE(saved);
+    ASSERT_EQ(overlays.size(), 4u) << "three frames and the screenshot's redraw";
+    EXPECT_EQ(overlays.front(), std::make_pair(60, 100));
+
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 60);
+    EXPECT_EQ(rgba->h, 100);
+    const auto* px = static_cast<const uint8_t*>(rgba->pixels) + 50 * rgba->pitch + 30 * 4;
+    EXPECT_LT(px[0], 40);
+    EXPECT_GT(px[1], 100) << "the green box fills the middle";
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(shot);
+    EXPECT_FALSE(SaveScreenshot(path)) << "the window is closed";
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,451 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/FreshEngineTest.h"
+
+#include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "platform/sdl/UiRenderer.h"
+
+namespace platform {
+namespace {
+
+using engine::Color;
+using engine::Node;
+using engine::Rect;
+using namespace engine::ui;
+
+constexpr int kWidth = 360;
+constexpr int kHeight = 480;
+
+struct Pixel {
+    int r = 0, g = 0, b = 0, a = 0;
+};
+
+// A hidden window on the offscreen video driver with a GL 3.3 core context, made once for the
+// whole run and never torn down: the driver keeps allocations past SDL_DestroyWindow that the
+// leak checker would report, so the context stays reachable until the process ends.
+struct OffscreenGl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::string problem;
+
+    static OffscreenGl& Shared() {
+        static OffscreenGl gl = Open();
+        return gl;
+    }
+
+private:
+    static OffscreenGl Open() {
+        OffscreenGl gl;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            gl.problem = std::string("no SDL video: ") + SDL_GetError();
+            return gl;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        gl.window = SDL_CreateWindow("ui", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!gl.window) {
+            gl.problem = std::string("no offscreen window: ") + SDL_GetError();
+            return gl;
+        }
+        gl.context = SDL_GL_CreateContext(gl.window);
+        if (!gl.context) gl.problem = std::string("no GL context: ") + SDL_GetError();
+        return gl;
+    }
+};
+
+// Draws into a framebuffer object of its own, so the read-back does not depend on the driver's
+// window surface.
+class UiRenderTest : public engine::test::FreshEngineTest {
+protected:
+    void SetUp() override {
+        FreshEngineTest::SetUp();
+        OffscreenGl& gl = OffscreenGl::Shared();
+        if (!gl.context) GTEST_SKIP() << gl.problem;
+        ASSERT_EQ(SDL_GL_MakeCurrent(gl.window, gl.context), 0) << SDL_GetError();
+        hasGl_ = true;
+
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &colour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+
+        auto& system = engine::Services::Instance().QuietSystemService();
+        system.screenWidth = kWidth;
+        system.screenHeight = kHeight;
+        ASSERT_TRUE(ui_.Init());
+    }
+
+    void TearDown() override {
+        if (hasGl_) {
+            ui_.Shutdown();
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDeleteFramebuffers(1, &fbo_);
+            glDeleteRenderbuffers(1, &colour_);
+        }
+        FreshEngineTest::TearDown();
+    }
+
+    // A canvas whose units are the framebuffer's pixels.
+    Node* MakeCanvas(int sortingOrder = 0) {
+        Node* node = scene_.CreateNode("Canvas");
+        auto* canvas = node->AddComponent<Canvas>();
+        canvas->referenceResolution = {kWidth, kHeight};
+        canvas->sortingOrder = sortingOrder;
+        return node;
+    }
+
+    static Node* MakeRect(Node* parent, const std::string& name, Rect r) {
+        Node* node = parent->CreateChild(name);
+        auto* rect = node->AddComponent<RectTransform>();
+        rect->SetAnchors({0, 0}, {0, 0});
+        rect->pivot = {0, 0};
+        rect->sizeDelta = r.Size();
+        rect->SetAnchoredPosition(r.Min());
+        return node;
+    }
+
+    static Image* MakeImage(Node* parent, const std::string& name, Rect r, Color color) {
+        auto* image = MakeRect(parent, name, r)->AddComponent<Image>();
+        image->color = color;
+        return image;
+    }
+
+    static Text* MakeText(Node* parent, const std::string& name, Rect r, const std::string& content) {
+        auto* text = MakeRect(parent, name, r)->AddComponent<Text>();
+        text->text = content;
+        text->fontSize = 28;
+        text->alignment = TextAlignment::MiddleLeft;
+        return text;
+    }
+
+    void Render() {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ui_.Draw(scene_, kWidth, kHeight);
+        glFinish();
+        pixels_.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    }
+
+    // y up from the bottom, like the canvas.
+    Pixel At(int x, int y) const {
+        const unsigned char* p = pixels_.data() + (static_cast<size_t>(y) * kWidth + x) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    static bool Near(Pixel p, int r, int g, int b) {
+        constexpr int kTolerance = 3;
+        return std::abs(p.r - r) <= kTolerance && std::abs(p.g - g) <= kTolerance && std::abs(p.b - b) <= kTolerance;
+    }
+
+    // Pixels in the rect that are not the black background.
+    int LitPixels(const Rect& r) const {
+        int lit = 0;
+        for (int y = static_cast<int>(r.YMin()); y < static_cast<int>(r.YMax()); ++y) {
+            for (int x = static_cast<int>(r.XMin()); x < static_cast<int>(r.XMax()); ++x) {
+                const Pixel p = At(x, y);
+                if (p.r + p.g + p.b > 60) ++lit;
+            }
+        }
+        return lit;
+    }
+
+    // The smallest rect holding every pixel in `r` that matches `lit`; empty when none does.
+    template <class Lit>
+    Rect Bounds(const Rect& r, Lit lit) const {
+        int x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
+        for (int y = static_cast<int>(r.YMin()); y < static_cast<int>(r.YMax()); ++y) {
+            for (int x = static_cast<int>(r.XMin()); x < static_cast<int>(r.XMax()); ++x) {
+                if (!lit(At(x, y))) continue;
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+        if (x1 < 0) return {};
+        return Rect::FromMinMax({static_cast<float>(x0), static_cast<float>(y0)},
+                                {static_cast<float>(x1 + 1), static_cast<float>(y1 + 1)});
+    }
+
+    static bool Bright(Pixel p) { return p.r + p.g + p.b > 60; }
+
+    void SavePng(const std::string& path) const {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr);
+        for (int row = 0; row < kHeight; ++row) {
+            std::memcpy(static_cast<unsigned char*>(surface->pixels) + static_cast<ptrdiff_t>(row) * surface->pitch,
+                        pixels_.data() + static_cast<size_t>(kHeight - 1 - row) * kWidth * 4, kWidth * 4);
+        }
+        EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(surface);
+    }
+
+    engine::Scene scene_;
+    UiRenderer ui_;
+    std::vector<unsigned char> pixels_;
+
+private:
+    bool hasGl_ = false;
+    GLuint fbo_ = 0, colour_ = 0;
+};
+
+TEST_F(UiRenderTest, DrawsPanelFilledBarAndTextsInEveryScript) {
+    Node* canvas = MakeCanvas();
+    MakeImage(canvas, "Panel", {20, 380, 320, 80}, Color(0.2f, 0.6f, 0.9f));
+    Image* bar = MakeImage(canvas, "Bar", {20, 340, 320, 24}, Color(1, 0.2f, 0.2f));
+    bar->type = ImageType::Filled;
+    bar->SetFillAmount(0.5f);
+    struct Label {
+        const char* name;
+        const char* text;
+    };
+    const Label labels[] = {
+        {"Latin", "Tornado City 123"}, {"Chinese", "龙卷风城市"},       {"Thai", "พายุทอร์นาโด"},
+        {"Cyrillic", "Торнадо город"}, {"Vietnamese", "Lốc xoáy Thành phố"}, {"Japanese", "竜巻のまち"},
+        {"Korean", "토네이도 도시"},
+    };
+    std::vector<Rect> rects;
+    float y = 290;
+    for (const Label& label : labels) {
+        rects.push_back({20, y, 320, 40});
+        MakeText(canvas, label.name, rects.back(), label.text);
+        y -= 42;
+    }
+
+    Render();
+    SavePng("/tmp/ui_render_test.png");
+
+    EXPECT_TRUE(Near(At(180, 420), 51, 153, 230)) << "panel centre";
+    EXPECT_TRUE(Near(At(60, 352), 255, 51, 51)) << "filled half of the bar";
+    EXPECT_TRUE(Near(At(160, 352), 255, 51, 51)) << "filled half of the bar";
+    EXPECT_TRUE(Near(At(200, 352), 0, 0, 0)) << "empty half of the bar";
+    EXPECT_TRUE(Near(At(330, 352), 0, 0, 0)) << "empty half of the bar";
+    for (size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_GT(LitPixels(rects[i]), 50) << labels[i].name << " text drew no glyphs";
+    }
+}
+
+TEST_F(UiRenderTest, MasksClipTheirDescendantsAndNestedMasksIntersect) {
+    Node* canvas = MakeCanvas();
+    Node* outer = MakeRect(canvas, "Outer", {40, 40, 200, 200});
+    outer->AddComponent<RectMask>();
+    Node* inner = MakeRect(outer, "Inner", {100, -20, 200, 200});  // canvas x 140..340, y 20..220
+    inner->AddComponent<RectMask>();
+    MakeImage(inner, "Fill", {-200, -200, 800, 800}, Color::White());
+
+    Render();
+
+    // Inside both masks: canvas x 140..240, y 40..220.
+    EXPECT_TRUE(Near(At(190, 130), 255, 255, 255));
+    EXPECT_TRUE(Near(At(141, 41), 255, 255, 255));
+    EXPECT_TRUE(Near(At(238, 218), 255, 255, 255));
+    // Inside one mask only, then outside both.
+    EXPECT_TRUE(Near(At(100, 130), 0, 0, 0)) << "inside the outer mask only";
+    EXPECT_TRUE(Near(At(290, 130), 0, 0, 0)) << "inside the inner mask only";
+    EXPECT_TRUE(Near(At(190, 30), 0, 0, 0)) << "inside the inner mask only";
+    EXPECT_TRUE(Near(At(190, 230), 0, 0, 0)) << "inside the outer mask only";
+    EXPECT_TRUE(Near(At(10, 10), 0, 0, 0));
+}
+
+TEST_F(UiRenderTest, HigherSortingOrderAndLaterSiblingsDrawOnTop) {
+    Node* top = MakeCanvas(5);
+    MakeImage(top, "Top", {0, 0, 100, 100}, Color::Green());
+    Node* bottom = MakeCanvas(1);  // later in the scene, yet below
+    MakeImage(bottom, "Bottom", {0, 0, 200, 100}, Color::Red());
+    MakeImage(bottom, "Over", {150, 0, 50, 100}, Color::Blue());
+    MakeImage(bottom, "Hidden", {0, 150, 100, 100}, Color::White())->node().SetActive(false);
+    MakeImage(bottom, "Off", {100, 150, 100, 100}, Color::White())->SetEnabled(false);
+    Image* faded = MakeImage(bottom, "Faded", {200, 150, 100, 100}, Color::White());
+    faded->node().AddComponent<CanvasGroup>()->alpha = 0.5f;
+
+    Render();
+
+    EXPECT_TRUE(Near(At(50, 50), 0, 255, 0));
+    EXPECT_TRUE(Near(At(120, 50), 255, 0, 0));
+    EXPECT_TRUE(Near(At(175, 50), 0, 0, 255));
+    EXPECT_TRUE(Near(At(50, 200), 0, 0, 0)) << "inactive node drawn";
+    EXPECT_TRUE(Near(At(150, 200), 0, 0, 0)) << "disabled image drawn";
+    EXPECT_TRUE(Near(At(250, 200), 128, 128, 128)) << "group alpha not applied";
+    EXPECT_LE(ui_.LastDrawCalls(), 2) << "plain quads of one texture and one clip share a call";
+}
+
+TEST_F(UiRenderTest, TextWrapsToItsRectAndFollowsTheAlignment) {
+    Node* canvas = MakeCanvas();
+    struct Case {
+        const char* text;
+        TextAlignment alignment;
+        Rect rect;
+        int lines;
+    };
+    const Case cases[] = {
+        {"Storm Storm Storm", TextAlignment::UpperLeft, {10, 300, 120, 170}, 3},
+        {"龙卷风龙卷风龙卷风", TextAlignment::MiddleRight, {180, 300, 120, 170}, 3},
+        {"One\nTwo", TextAlignment::LowerCenter, {10, 20, 300, 170}, 2},
+    };
+    for (const Case& c : cases) MakeText(canvas, c.text, c.rect, c.text)->alignment = c.alignment;
+
+    Render();
+    SavePng("/tmp/ui_render_layout.png");
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Rect ink = Bounds(c.rect, Bright);
+        ASSERT_GT(ink.width, 0);
+        // 28-pixel text: a line is 30 to 40 pixels apart, a glyph not higher than that.
+        EXPECT_GT(ink.height, 30 * (c.lines - 1));
+        EXPECT_LT(ink.height, 40 * c.lines);
+        EXPECT_LE(ink.width, c.rect.width + 1) << "a line wider than its rect";
+        const float slackLeft = ink.XMin() - c.rect.XMin(), slackRight = c.rect.XMax() - ink.XMax();
+        const float slackBelow = ink.YMin() - c.rect.YMin(), slackAbove = c.rect.YMax() - ink.YMax();
+        switch (c.alignment) {
+            case TextAlignment::UpperLeft:
+                EXPECT_LT(slackLeft, 6);
+                EXPECT_LT(slackAbove, 15);
+                EXPECT_GT(slackBelow, 30);
+                break;
+            case TextAlignment::MiddleRight:
+                EXPECT_LT(slackRight, 6);
+                EXPECT_NEAR(slackAbove, slackBelow, 12);
+                break;
+            default:
+                EXPECT_NEAR(slackLeft, slackRight, 6);
+                EXPECT_LT(slackBelow, 15);
+                EXPECT_GT(slackAbove, 30);
+                break;
+        }
+    }
+}
+
+TEST_F(UiRenderTest, RichTextColoursRunsAndShowsSpriteMarkers) {
+    Node* canvas = MakeCanvas();
+    Text* text = MakeText(canvas, "Reward", {20, 200, 320, 60}, "<color=#FF0000>Red</color> and <sprite=0> 100");
+    text->color = Color::White();
+    MakeText(canvas, "Plain", {20, 100, 320, 60}, "<color=#FF0000>Red</color>")->richText = false;
+
+    Render();
+    SavePng("/tmp/ui_render_rich.png");
+
+    const auto red = [](Pixel p) { return p.r > 200 && p.g < 60 && p.b < 60; };
+    const auto white = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    const auto gold = [](Pixel p) { return p.r > 200 && p.g > 150 && p.b < 90; };
+    const Rect reward{20, 200, 320, 60};
+    const Rect redInk = Bounds(reward, red);
+    const Rect whiteInk = Bounds(reward, white);
+    const Rect coin = Bounds(reward, gold);
+    ASSERT_GT(redInk.width, 0);
+    ASSERT_GT(whiteInk.width, 0);
+    ASSERT_GT(coin.width, 0) << "no box for the sprite marker";
+    EXPECT_LT(redInk.XMax(), whiteInk.XMax()) << "the red run comes first";
+    EXPECT_GT(coin.XMin(), redInk.XMax());
+    EXPECT_GT(coin.width, 10);
+    EXPECT_EQ(Bounds({20, 100, 320, 60}, red).width, 0) << "markup read with rich text off";
+    EXPECT_GT(Bounds({20, 100, 320, 60}, white).width, 150) << "the tags show as typed";
+}
+
+// A 32 x 32 atlas. Its lower half (atlas rects count from the bottom): "Frame", red with a
+// 4-pixel border and a green middle, and "Dot", blue. Its upper half: "Top", cyan.
+class UiAtlasRenderTest : public UiRenderTest {
+protected:
+    void SetUp() override {
+        UiRenderTest::SetUp();
+        if (IsSkipped()) return;
+        root_ = std::filesystem::temp_directory_path() / "ui_render_test_assets";
+        std::filesystem::create_directories(root_ / "Atlas");
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr);
+        for (int row = 0; row < 32; ++row) {  // the file's rows run from the top
+            const int y = row - 16;
+            for (int x = 0; x < 32; ++x) {
+                const bool border = x < 4 || x >= 12 || y < 4 || y >= 12;
+                const Uint32 colour = row < 16  ? SDL_MapRGBA(surface->format, 0, 255, 255, 255)
+                                      : x >= 16 ? SDL_MapRGBA(surface->format, 0, 0, 255, 255)
+                                      : border  ? SDL_MapRGBA(surface->format, 255, 0, 0, 255)
+                                                : SDL_MapRGBA(surface->format, 0, 255, 0, 255);
+                static_cast<Uint32*>(surface->pixels)[row * surface->pitch / 4 + x] = colour;
+            }
+        }
+        ASSERT_EQ(IMG_SavePNG(surface, (root_ / "Atlas" / "Test.png").c_str()), 0);
+        SDL_FreeSurface(surface);
+        std::ofstream(root_ / "Atlas" / "Test.json") << R"({"texture": "Test.png", "size": [32, 32], "sprites": [
+            {"name": "Frame", "rect": [0, 0, 16, 16], "border": [4, 4, 4, 4]},
+            {"name": "Dot", "rect": [16, 0, 16, 16]},
+            {"name": "Top", "rect": [0, 16, 32, 16]}]})";
+        engine::Resources::Instance().SetRoot(root_);
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+        UiRenderTest::TearDown();
+    }
+
+    std::filesystem::path root_;
+};
+
+TEST_F(UiAtlasRenderTest, SlicedKeepsItsBorderAndRadialFillSweepsFromItsOrigin) {
+    Node* canvas = MakeCanvas();
+    Image* frame = MakeImage(canvas, "Frame", {20, 300, 200, 100}, Color::White());
+    frame->SetSprite("Test", "Frame");
+    frame->type = ImageType::Sliced;
+    Image* dial = MakeImage(canvas, "Dial", {20, 100, 160, 160}, Color::White());
+    dial->SetSprite("Test", "Dot");
+    dial->type = ImageType::Filled;
+    dial->fillMethod = FillMethod::Radial360;
+    dial->fillOrigin = 0;  // from the bottom, clockwise: towards the left first
+    dial->SetFillAmount(0.25f);
+    Image* missing = MakeImage(canvas, "Missing", {250, 100, 60, 60}, Color(1, 1, 0));
+    missing->SetSprite("Test", "NoSuchSprite");
+    Image* top = MakeImage(canvas, "Top", {250, 300, 60, 60}, Color::White());
+    top->SetSprite("Test", "Top");
+
+    Render();
+    SavePng("/tmp/ui_render_atlas.png");
+
+    EXPECT_TRUE(Near(At(22, 302), 255, 0, 0)) << "corner";
+    EXPECT_TRUE(Near(At(120, 302), 255, 0, 0)) << "bottom edge keeps 4 pixels";
+    EXPECT_TRUE(Near(At(120, 310), 0, 255, 0)) << "middle stretched";
+    EXPECT_TRUE(Near(At(21, 350), 255, 0, 0)) << "left edge";
+    // Filtering blends the first pixels of the middle with the border; a stretched border stays red.
+    EXPECT_LT(At(26, 350).r, 200) << "left edge keeps 4 pixels";
+    EXPECT_TRUE(Near(At(60, 350), 0, 255, 0)) << "middle stretched";
+    EXPECT_TRUE(Near(At(217, 350), 255, 0, 0)) << "right edge";
+
+    EXPECT_TRUE(Near(At(60, 140), 0, 0, 255)) << "bottom-left quarter filled";
+    EXPECT_TRUE(Near(At(140, 140), 0, 0, 0)) << "bottom-right quarter";
+    EXPECT_TRUE(Near(At(60, 220), 0, 0, 0)) << "top-left quarter";
+    EXPECT_TRUE(Near(At(140, 220), 0, 0, 0)) << "top-right quarter";
+
+    EXPECT_TRUE(Near(At(280, 130), 255, 255, 0)) << "a missing sprite draws its colour";
+    EXPECT_TRUE(Near(At(280, 330), 0, 255, 255)) << "the texture is upside down";
+}
+
+}  // namespace
+}  // namespace platform
