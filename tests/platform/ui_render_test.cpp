@@ -241,7 +241,7 @@ TEST_F(UiRenderTest, DrawsPanelFilledBarAndTextsInEveryScript) {
     }
 
     Render();
-    SavePng("/tmp/ui_render_test.png");
+    SavePng((std::filesystem::temp_directory_path() / "ui_render_test.png").string());
 
     EXPECT_TRUE(Near(At(180, 420), 51, 153, 230)) << "panel centre";
     EXPECT_TRUE(Near(At(60, 352), 255, 51, 51)) << "filled half of the bar";
@@ -313,7 +313,7 @@ TEST_F(UiRenderTest, TextWrapsToItsRectAndFollowsTheAlignment) {
     for (const Case& c : cases) MakeText(canvas, c.text, c.rect, c.text)->alignment = c.alignment;
 
     Render();
-    SavePng("/tmp/ui_render_layout.png");
+    SavePng((std::filesystem::temp_directory_path() / "ui_render_layout.png").string());
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -351,7 +351,7 @@ TEST_F(UiRenderTest, RichTextColoursRunsAndShowsSpriteMarkers) {
     MakeText(canvas, "Plain", {20, 100, 320, 60}, "<color=#FF0000>Red</color>")->richText = false;
 
     Render();
-    SavePng("/tmp/ui_render_rich.png");
+    SavePng((std::filesystem::temp_directory_path() / "ui_render_rich.png").string());
 
     const auto red = [](Pixel p) { return p.r > 200 && p.g < 60 && p.b < 60; };
     const auto white = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
@@ -427,7 +427,7 @@ TEST_F(UiAtlasRenderTest, SlicedKeepsItsBorderAndRadialFillSweepsFromItsOrigin) 
     top->SetSprite("Test", "Top");
 
     Render();
-    SavePng("/tmp/ui_render_atlas.png");
+    SavePng((std::filesystem::temp_directory_path() / "ui_render_atlas.png").string());
 
     EXPECT_TRUE(Near(At(22, 302), 255, 0, 0)) << "corner";
     EXPECT_TRUE(Near(At(120, 302), 255, 0, 0)) << "bottom edge keeps 4 pixels";

@@ -31,8 +31,11 @@ GLuint Compile(const std::string& name, GLenum stage, const char* source) {
 
 }  // namespace
 
-GlShader::~GlShader() {
+GlShader::~GlShader() { Destroy(); }
+
+void GlShader::Destroy() {
     if (program_) glDeleteProgram(program_);
+    program_ = 0;
 }
 
 bool GlShader::Build(const std::string& name, const char* vertexSource, const char* fragmentSource) {

@@ -19,6 +19,10 @@ public:
     bool Valid() const { return program_ != 0; }
     void Use() const { glUseProgram(program_); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+    // Deletes the program (its context must be current).
+    void Destroy();
+    // Lets go of the program without a GL call, for when its context is already gone.
+    void Forget() { program_ = 0; }
 
 private:
     GLuint program_ = 0;

@@ -4,9 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
-#include <string>
 
-#include "engine/Log.h"
 #include "platform/sdl/UiGl.h"
 
 namespace platform {
@@ -39,41 +37,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        engine::Log::Error(std::string("UI shader does not compile: ") + log);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint Link(GLuint vertex, GLuint fragment) {
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        engine::Log::Error(std::string("UI shader does not link: ") + log);
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
 void SetEnabled(GLenum capability, bool on) {
     if (on) {
         glEnable(capability);
@@ -87,19 +50,11 @@ void SetEnabled(GLenum capability, bool on) {
 UiBatch::~UiBatch() { Shutdown(); }
 
 bool UiBatch::Init() {
-    if (program_) return true;
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vertex || !fragment) {
-        if (vertex) glDeleteShader(vertex);
-        if (fragment) glDeleteShader(fragment);
-        return false;
-    }
-    program_ = Link(vertex, fragment);
-    if (!program_) return false;
-    screenUniform_ = glGetUniformLocation(program_, "uScreen");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
+    if (shader_.Valid()) return true;
+    if (!shader_.Build("UI", kVertexShader, kFragmentShader)) return false;
+    screenUniform_ = shader_.Uniform("uScreen");
+    shader_.Use();
+    glUniform1i(shader_.Uniform("uTexture"), 0);
     glUseProgram(0);
 
     glGenVertexArrays(1, &vao_);
@@ -127,14 +82,16 @@ bool UiBatch::Init() {
 }
 
 void UiBatch::Shutdown() {
-    if (!program_) return;
+    if (!shader_.Valid()) return;
     if (HasCurrentGlContext()) {
-        glDeleteProgram(program_);
+        shader_.Destroy();
         glDeleteVertexArrays(1, &vao_);
         glDeleteBuffers(1, &vbo_);
         glDeleteTextures(1, &white_);
+    } else {
+        shader_.Forget();
     }
-    program_ = vao_ = vbo_ = white_ = 0;
+    vao_ = vbo_ = white_ = 0;
 }
 
 void UiBatch::Begin(int width, int height) {
@@ -153,7 +110,7 @@ void UiBatch::Begin(int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
+    shader_.Use();
     glUniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -201,7 +158,7 @@ void UiBatch::AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& 
 }
 
 void UiBatch::Flush() {
-    if (vertices_.empty() || !program_) {
+    if (vertices_.empty() || !shader_.Valid()) {
         vertices_.clear();
         return;
     }

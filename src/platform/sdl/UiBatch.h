@@ -6,6 +6,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
+#include "platform/sdl/GlShader.h"
 
 namespace platform {
 
@@ -30,7 +31,7 @@ public:
     // Needs a current GL context; false (logged) when the shader does not build.
     bool Init();
     void Shutdown();
-    bool Ready() const { return program_ != 0; }
+    bool Ready() const { return shader_.Valid(); }
 
     // Sets the state for a frame of `width` x `height` pixels; End draws what is left and puts
     // back the state the 3D pass may rely on.
@@ -52,7 +53,7 @@ public:
 private:
     void Flush();
 
-    uint32_t program_ = 0;
+    GlShader shader_;
     uint32_t vao_ = 0;
     uint32_t vbo_ = 0;
     uint32_t white_ = 0;
