@@ -371,6 +371,17 @@ TEST_F(WindowTest, ATapBesideTheContentClosesThroughCloseWindow) {
     EXPECT_EQ(Steps(), Named("FwWindowC", {"CloseWindow", "ClearMsg", "OnPreClose", "OnClose"}));
 }
 
+TEST_F(WindowTest, TheBackKeyClosesTheTopWindowThatATapOutsideWouldClose) {
+    mgr().OpenWindow<FwWindowC>();
+    mgr().OpenWindow<FwWindowA>();  // opened later, but not closable by a tap outside
+    Run(1.0f);
+    EXPECT_TRUE(mgr().CloseTopClosable());
+    Run(1.0f);
+    EXPECT_FALSE(mgr().IsWindowOpen("FwWindowC"));
+    EXPECT_TRUE(mgr().IsWindowOpen("FwWindowA"));
+    EXPECT_FALSE(mgr().CloseTopClosable()) << "nothing left that the back key may close";
+}
+
 TEST_F(WindowTest, WindowsSitOnTheirLayerUnderTheUiRoot) {
     engine::Services::Instance().QuietSystemService().refreshRate = 30;
     FwWindowB* modal = Loaded<FwWindowB>();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/services/Services.h"
 #include "engine/BuiltInComponents.h"
@@ -17,6 +18,7 @@
 #include "framework/managers/SettingsMgr.h"
 #include "framework/managers/TimeMgr.h"
 #include "framework/pool/ObjectPool.h"
+#include "framework/ui/WindowMgr.h"
 
 namespace framework {
 
@@ -141,6 +143,10 @@ void Launch::OfflinePause(bool pause) {
 }
 
 void Launch::Update(float dt) {
+    const engine::Input& input = engine::Input::Instance();
+    if (input.GetKeyDown(engine::Key::Escape) || input.GetKeyDown(engine::Key::Back)) {
+        WindowMgr::Instance().CloseTopClosable();
+    }
     // CameraMgr::Instance().Update(dt) fills this slot when the camera arrives; it runs every
     // frame, also before initialisation has finished.
     ReportStep("CameraMgr.Update");

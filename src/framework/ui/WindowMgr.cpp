@@ -159,4 +159,15 @@ void WindowMgr::Clear() {
     maskItemViewList_.clear();
 }
 
+bool WindowMgr::CloseTopClosable() {
+    for (auto it = openList_.rbegin(); it != openList_.rend(); ++it) {
+        BaseWindow* window = FindWindow(*it);
+        if (window && window->Info() && window->Info()->closeOnEmpty) {
+            window->CloseWindow();
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace framework

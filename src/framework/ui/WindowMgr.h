@@ -42,6 +42,9 @@ public:
     void OpenWindow(std::string_view name);
     // Closes an open window; closing a closed window, or one never loaded, does nothing.
     void CloseWindow(std::string_view name);
+    // The back key: closes the most recently opened window that a tap outside would close too
+    // (through its own CloseWindow). False when no open window is closable that way.
+    bool CloseTopClosable();
 
     // The loaded window, loading it when absent; nullptr when its template is missing or has
     // no window component (both logged once, at the load).
