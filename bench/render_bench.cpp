@@ -8,8 +8,14 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "platform/sdl/GlContext.h"
 #include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/UiRenderer.h"
 
 namespace {
 
@@ -76,5 +82,66 @@ void BM_RenderCityFrame(benchmark::State& state) {
     state.counters["ms_per_frame"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RenderCityFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A busy screen over the city: 200 elements on a 750x1334 canvas, a grid of 100 tiles each with
+// a label, the way a shop or upgrade list looks. Nested, every label sits on its own tile, so
+// images and texts alternate in drawing order; flat, all tiles come first and all labels after,
+// the order that lets a batcher merge neighbours; the two show what the order is worth.
+void BuildHud(engine::Scene& scene, bool nested) {
+    engine::Node* canvas = scene.CreateNode("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>()->referenceResolution = {kWidth, kHeight};
+    const std::string labels[] = {"Shop 12", "龙卷风 3", "x2 Boost", "เมือง 7", "Level 40"};
+    auto place = [](engine::Node* node, float x, float y, float w, float h) {
+        auto* rect = node->AddComponent<engine::ui::RectTransform>();
+        rect->SetAnchors({0, 0}, {0, 0});
+        rect->pivot = {0, 0};
+        rect->sizeDelta = {w, h};
+        rect->SetAnchoredPosition({x, y});
+    };
+    for (int i = 0; i < 100; ++i) {
+        const float x = static_cast<float>(i % 5) * 150, y = static_cast<float>(i / 5) * 66;
+        engine::Node* tile = canvas->CreateChild("Tile");
+        place(tile, x + 4, y + 4, 142, 58);
+        tile->AddComponent<engine::ui::Image>()->color = {0.1f, 0.15f + 0.01f * static_cast<float>(i % 20), 0.3f, 0.8f};
+        engine::Node* label = nested ? tile->CreateChild("Label") : canvas->CreateChild("Label");
+        place(label, nested ? 4 : x + 8, nested ? 4 : y + 8, 134, 50);
+        auto* text = label->AddComponent<engine::ui::Text>();
+        text->text = labels[i % 5];
+        text->fontSize = 24;
+    }
+}
+
+void BM_RenderCityWithUiFrame(benchmark::State& state) {
+    platform::GlContext* context = SharedContext();
+    if (!context->IsOpen()) {
+        state.SkipWithError("no offscreen GL window");
+        return;
+    }
+    auto& system = engine::Services::Instance().QuietSystemService();
+    system.screenWidth = kWidth;
+    system.screenHeight = kHeight;
+    engine::Scene scene;
+    BuildCity(scene);
+    BuildHud(scene, state.range(0) == 1);
+    platform::GlRenderer renderer;
+    platform::UiRenderer ui;
+    if (!renderer.Init() || !ui.Init()) {
+        state.SkipWithError("the renderers' programs do not build");
+        return;
+    }
+    double totalMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        renderer.Render(scene, kWidth, kHeight);
+        ui.Draw(scene, kWidth, kHeight);
+        glFinish();
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["draw_calls"] = renderer.DrawCalls() + ui.LastDrawCalls();
+    state.counters["draw_calls_3d"] = renderer.DrawCalls();
+    state.counters["draw_calls_ui"] = ui.LastDrawCalls();
+    state.counters["ms_per_frame"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RenderCityWithUiFrame)->ArgName("nested")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
