@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/FreshEngineTest.h"
+#include "support/UiRect.h"
 
 #include "engine/FrameLoop.h"
 #include "engine/Input.h"
@@ -61,15 +62,8 @@ protected:
         return node;
     }
 
-    // A node whose rect is `r` in its parent's rect (bottom-left anchors and pivot).
     static Node* MakeRect(Node* parent, const std::string& name, Rect r) {
-        Node* node = parent->CreateChild(name);
-        auto* rect = node->AddComponent<RectTransform>();
-        rect->SetAnchors({0, 0}, {0, 0});
-        rect->pivot = {0, 0};
-        rect->sizeDelta = r.Size();
-        rect->SetAnchoredPosition(r.Min());
-        return node;
+        return engine::test::MakeRect(parent, name, r);
     }
 
     static Node* MakeImage(Node* parent, const std::string& name, Rect r) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/FreshEngineTest.h"
+#include "support/UiRect.h"
 
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
@@ -119,13 +120,7 @@ protected:
     }
 
     static Node* MakeRect(Node* parent, const std::string& name, Rect r) {
-        Node* node = parent->CreateChild(name);
-        auto* rect = node->AddComponent<RectTransform>();
-        rect->SetAnchors({0, 0}, {0, 0});
-        rect->pivot = {0, 0};
-        rect->sizeDelta = r.Size();
-        rect->SetAnchoredPosition(r.Min());
-        return node;
+        return engine::test::MakeRect(parent, name, r);
     }
 
     static Image* MakeImage(Node* parent, const std::string& name, Rect r, Color color) {
