@@ -6,82 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/Singleton.h"
 #include "framework/bus/Send.h"
-
-// Every heap allocation of the bench binary goes through these replacements so that a benchmark
-// can show that a send allocates nothing. They behave like the standard ones (new-handler loop,
-// nothrow and aligned forms); the other benchmarks of the binary only pay for one increment.
-namespace {
-
-// A plain counter: the replaced operator new cannot use anything that allocates, and the
-// benchmarks run on one thread.
-size_t allocationCount = 0;
-
-void* Allocate(std::size_t size) {
-    ++allocationCount;
-    if (size == 0) size = 1;
-    for (;;) {
-        if (void* memory = std::malloc(size)) return memory;
-        const std::new_handler handler = std::get_new_handler();
-        if (!handler) throw std::bad_alloc();
-        handler();
-    }
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    ++allocationCount;
-    const auto align = static_cast<std::size_t>(alignment);
-    // aligned_alloc wants a whole number of alignments.
-    const std::size_t rounded = (size == 0 ? align : (size + align - 1) / align * align);
-    for (;;) {
-        if (void* memory = std::aligned_alloc(align, rounded)) return memory;
-        const std::new_handler handler = std::get_new_handler();
-        if (!handler) throw std::bad_alloc();
-        handler();
-    }
-}
-
-template <class F>
-void* NoThrow(F allocate) noexcept {
-    try {
-        return allocate();
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return NoThrow([size] { return Allocate(size); });
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return NoThrow([size] { return Allocate(size); });
-}
-void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return NoThrow([=] { return AllocateAligned(size, alignment); });
-}
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
-    return NoThrow([=] { return AllocateAligned(size, alignment); });
-}
-
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept { std::free(memory); }
-void operator delete(void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::align_val_t, const std::nothrow_t&) noexcept { std::free(memory); }
 
 namespace {
 
@@ -118,10 +45,10 @@ double Sum(const std::vector<Listener>& listeners) {
 
 // A zero means nothing only if the counter sees allocations at all.
 bool CounterIsHooked() {
-    const size_t before = allocationCount;
+    const size_t before = AllocationCount();
     std::vector<int> probe(4);
     benchmark::DoNotOptimize(probe.data());
-    return allocationCount != before;
+    return AllocationCount() != before;
 }
 
 // Heap allocations per iteration, counted around the measured call only.
@@ -137,9 +64,9 @@ void BM_BusSendThreeArgsTenHandlers(benchmark::State& state) {
     size_t allocations = 0;
     int count = 0;
     for (auto _ : state) {
-        const size_t before = allocationCount;
+        const size_t before = AllocationCount();
         Send::SendMsg(SendType::SummonMeteorite, ++count, 2, 1.5f);
-        allocations += allocationCount - before;
+        allocations += AllocationCount() - before;
     }
     benchmark::DoNotOptimize(Sum(listeners));
     Report(state, allocations);
@@ -152,9 +79,9 @@ void BM_BusSendNoArgsTenHandlers(benchmark::State& state) {
     Send::SendMsg(SendType::FreshPerIncome);
     size_t allocations = 0;
     for (auto _ : state) {
-        const size_t before = allocationCount;
+        const size_t before = AllocationCount();
         Send::SendMsg(SendType::FreshPerIncome);
-        allocations += allocationCount - before;
+        allocations += AllocationCount() - before;
     }
     benchmark::DoNotOptimize(Sum(listeners));
     Report(state, allocations);
@@ -169,9 +96,9 @@ void BM_BusSendTextTenHandlers(benchmark::State& state) {
     Send::SendMsg(SendType::RefreshRewardPlusTime, left);
     size_t allocations = 0;
     for (auto _ : state) {
-        const size_t before = allocationCount;
+        const size_t before = AllocationCount();
         Send::SendMsg(SendType::RefreshRewardPlusTime, left);
-        allocations += allocationCount - before;
+        allocations += AllocationCount() - before;
     }
     benchmark::DoNotOptimize(Sum(listeners));
     Report(state, allocations);
@@ -187,9 +114,9 @@ void BM_BusSendNested(benchmark::State& state) {
     Send::SendMsg(SendType::FightTornadoUpgrade, 1);
     size_t allocations = 0;
     for (auto _ : state) {
-        const size_t before = allocationCount;
+        const size_t before = AllocationCount();
         Send::SendMsg(SendType::FightTornadoUpgrade, 1);
-        allocations += allocationCount - before;
+        allocations += AllocationCount() - before;
     }
     benchmark::DoNotOptimize(Sum(listeners));
     Report(state, allocations);
@@ -201,9 +128,9 @@ void BM_BusSendNobodyListens(benchmark::State& state) {
     auto listeners = Listen(SendType::SummonMeteorite, &Listener::OnSummon, 1);
     size_t allocations = 0;
     for (auto _ : state) {
-        const size_t before = allocationCount;
+        const size_t before = AllocationCount();
         Send::SendMsg(SendType::AddObstacle, 1, 2, 3.0f);
-        allocations += allocationCount - before;
+        allocations += AllocationCount() - before;
     }
     Report(state, allocations);
     engine::SingletonRegistry::ResetAll();
@@ -223,9 +150,9 @@ void BM_BusWindowOpenClose(benchmark::State& state) {
     openAndClose();  // the lists keep their room once they have grown
     size_t allocations = 0;
     for (auto _ : state) {
-        const size_t before = allocationCount;
+        const size_t before = AllocationCount();
         openAndClose();
-        allocations += allocationCount - before;
+        allocations += AllocationCount() - before;
     }
     Report(state, allocations);
     engine::SingletonRegistry::ResetAll();
@@ -237,9 +164,9 @@ void BM_BusSendThreeArgsManyHandlers(benchmark::State& state) {
     Send::SendMsg(SendType::OnFloorUnlock, 1, 2, 3.0f);
     size_t allocations = 0;
     for (auto _ : state) {
-        const size_t before = allocationCount;
+        const size_t before = AllocationCount();
         Send::SendMsg(SendType::OnFloorUnlock, 1, 2, 3.0f);
-        allocations += allocationCount - before;
+        allocations += AllocationCount() - before;
     }
     benchmark::DoNotOptimize(Sum(listeners));
     Report(state, allocations);
