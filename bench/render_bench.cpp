@@ -87,7 +87,8 @@ BENCHMARK(BM_RenderCityFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // a label, the way a shop or upgrade list looks. Nested, every label sits on its own tile, so
 // images and texts alternate in drawing order; flat, all tiles come first and all labels after,
 // the order that lets a batcher merge neighbours; the two show what the order is worth.
-void BuildHud(engine::Scene& scene, bool nested) {
+// With `panelSprite` the tiles are nine-sliced panels of the Common atlas instead of plain colour.
+void BuildHud(engine::Scene& scene, bool nested, const std::string& panelSprite = {}) {
     engine::Node* canvas = scene.CreateNode("Canvas");
     canvas->AddComponent<engine::ui::Canvas>()->referenceResolution = {kWidth, kHeight};
     const std::string labels[] = {"Shop 12", "龙卷风 3", "x2 Boost", "เมือง 7", "Level 40"};
@@ -102,7 +103,12 @@ void BuildHud(engine::Scene& scene, bool nested) {
         const float x = static_cast<float>(i % 5) * 150, y = static_cast<float>(i / 5) * 66;
         engine::Node* tile = canvas->CreateChild("Tile");
         place(tile, x + 4, y + 4, 142, 58);
-        tile->AddComponent<engine::ui::Image>()->color = {0.1f, 0.15f + 0.01f * static_cast<float>(i % 20), 0.3f, 0.8f};
+        auto* image = tile->AddComponent<engine::ui::Image>();
+        image->color = {0.1f, 0.15f + 0.01f * static_cast<float>(i % 20), 0.3f, 0.8f};
+        if (!panelSprite.empty()) {
+            image->SetSprite("Common", panelSprite);
+            image->type = engine::ui::ImageType::Sliced;
+        }
         engine::Node* label = nested ? tile->CreateChild("Label") : canvas->CreateChild("Label");
         place(label, nested ? 4 : x + 8, nested ? 4 : y + 8, 134, 50);
         auto* text = label->AddComponent<engine::ui::Text>();
@@ -122,7 +128,7 @@ void BM_RenderCityWithUiFrame(benchmark::State& state) {
     system.screenHeight = kHeight;
     engine::Scene scene;
     BuildCity(scene);
-    BuildHud(scene, state.range(0) == 1);
+    BuildHud(scene, state.range(0) >= 1, state.range(0) == 2 ? "panel_inner" : "");
     platform::GlRenderer renderer;
     platform::UiRenderer ui;
     if (!renderer.Init() || !ui.Init()) {
@@ -142,6 +148,7 @@ void BM_RenderCityWithUiFrame(benchmark::State& state) {
     state.counters["draw_calls_ui"] = ui.LastDrawCalls();
     state.counters["ms_per_frame"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RenderCityWithUiFrame)->ArgName("nested")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+// nested: 0 flat, 1 nested, 2 nested on atlas panels (atlas and glyph page in turn).
+BENCHMARK(BM_RenderCityWithUiFrame)->ArgName("nested")->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -65,6 +65,7 @@ Atlas "Common" -- window chrome shared by every window layout:
   badge_red              "something new" dot
   spin_wheel, spin_pointer, spin_center, spin_frame   the spin wheel
   mask_circle            round mask
+  cloud                  loading-screen cloud, white so the layout's tint and alpha show
 """
 
 import json
@@ -832,6 +833,14 @@ def draw_spin_wheel(c):
         c.flat(ellipse(x - 3, y - 3, x + 3, y + 3), (255, 250, 200, 255))
 
 
+def draw_cloud(c):
+    """Overlapping puffs on a flat base, white with a pale blue underside, so a tint still shows."""
+    m = c.mask(union(ellipse(14, 52, 96, 120), ellipse(56, 16, 150, 110), ellipse(118, 32, 208, 116),
+                     ellipse(170, 58, 244, 120), rrect(14, 80, 244, 122, 21)))
+    c.fill(m, WHITE)
+    c.fill(ImageChops.subtract(m, c.shifted(m, 0, -9)), (212, 230, 246, 255))
+
+
 def common_sprites():
     out = []
 
@@ -909,6 +918,7 @@ def common_sprites():
     add("spin_frame", 440, 440, lambda c: c.fill(c.mask(lambda d, k: d.ellipse(k.box(6, 6, 434, 434), outline=255, width=k.sw(14))),
                                                   (255, 220, 90, 255)))
     add("mask_circle", 64, 64, lambda c: c.flat(ellipse(0, 0, 64, 64), WHITE))
+    add("cloud", 256, 128, draw_cloud)
     return out
 
 

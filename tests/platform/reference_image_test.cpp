@@ -19,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkyMaterial.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
@@ -109,7 +110,8 @@ Comparison Compare(const Pixels& actual, const Pixels& expected) {
 }
 
 // A toy corner of the city seen from a little above: ground, a few buildings of distinct
-// colours, a dust burst, a ribbon, and a panel with a title in three scripts.
+// colours, a dust burst, a ribbon, a cloud and two coins as world sprites, and a panel with a
+// title in three scripts.
 class ReferenceImageTest : public engine::test::FreshEngineTest {
 protected:
     // One window for the whole run, kept to the end of the process: the GL driver frees its own
@@ -170,6 +172,16 @@ protected:
         renderer->color = color;
     }
 
+    void WorldSprite(const std::string& name, Vec3 at, engine::Vec2 size, Color color) {
+        Node* node = scene_.CreateNode("Sprite");
+        node->SetPosition(at);
+        auto* sprite = node->AddComponent<engine::SpriteRenderer>();
+        sprite->atlas = "Atlas/Common";
+        sprite->sprite = name;
+        sprite->size = size;
+        sprite->color = color;
+    }
+
     void BuildWorld() {
         Node* camera = scene_.CreateNode("Camera");
         camera->SetPosition({0, 6, -16});
@@ -187,6 +199,11 @@ protected:
         Mesh(engine::PrimitiveMesh::Sphere, {-1.5f, 1, 2}, {2, 2, 2}, {0.25f, 0.45f, 0.95f, 1});
         Mesh(engine::PrimitiveMesh::Sphere, {6, 0.75f, 2}, {1.5f, 1.5f, 1.5f}, {0.90f, 0.40f, 0.80f, 1});
         Mesh(engine::PrimitiveMesh::Cylinder, {-7, 2, 12}, {1.5f, 2, 1.5f}, {0.95f, 0.55f, 0.15f, 1});
+
+        // The cloud partly behind the tall building, the coins in front of the yellow one.
+        WorldSprite("cloud", {-1.5f, 7.5f, 20}, {7, 3.5f}, Color(1, 1, 1, 0.9f));
+        WorldSprite("icon_coin", {3.6f, 2.8f, 7}, {1.2f, 1.2f}, Color::White());
+        WorldSprite("icon_coin", {5.2f, 3.1f, 7.5f}, {1.2f, 1.2f}, Color(1, 1, 1, 0.6f));
 
         Node* dust = scene_.CreateNode("Dust");
         dust->SetPosition({2, 1, 4});

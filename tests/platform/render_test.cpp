@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkyMaterial.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -278,6 +281,92 @@ TEST_F(RenderTest, TheWindowLoopDrawsTheActiveSceneThenTheOverlayAndSavesScreens
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(shot);
     EXPECT_FALSE(SaveScreenshot(path)) << "the window is closed";
+}
+
+
+// A 48 x 16 atlas: "Red", opaque red; "Half", blue on its left half and clear on its right;
+// "White", for tints.
+class WorldSpriteTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        root_ = std::filesystem::temp_directory_path() / "render_test_sprites";
+        std::filesystem::create_directories(root_ / "Atlas");
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 48, 16, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr);
+        for (int row = 0; row < 16; ++row) {
+            for (int x = 0; x < 48; ++x) {
+                const Uint32 colour = x >= 32  ? SDL_MapRGBA(surface->format, 255, 255, 255, 255)
+                                      : x < 16 ? SDL_MapRGBA(surface->format, 255, 0, 0, 255)
+                                      : x < 24 ? SDL_MapRGBA(surface->format, 0, 0, 255, 255)
+                                               : SDL_MapRGBA(surface->format, 0, 0, 0, 0);
+                static_cast<Uint32*>(surface->pixels)[row * surface->pitch / 4 + x] = colour;
+            }
+        }
+        ASSERT_EQ(IMG_SavePNG(surface, (root_ / "Atlas" / "World.png").c_str()), 0);
+        SDL_FreeSurface(surface);
+        std::ofstream(root_ / "Atlas" / "World.json") << R"({"texture": "World.png", "size": [48, 16], "sprites": [
+            {"name": "Red", "rect": [0, 0, 16, 16]}, {"name": "Half", "rect": [16, 0, 16, 16]},
+            {"name": "White", "rect": [32, 0, 16, 16]}]})";
+        engine::Resources::Instance().SetRoot(root_);
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
+        RenderTest::TearDown();
+    }
+
+    engine::SpriteRenderer* Sprite(const std::string& name, Vec3 at, Color color = Color::White()) {
+        auto* sprite = scene.CreateNode("Sprite")->AddComponent<engine::SpriteRenderer>();
+        sprite->node().SetPosition(at);
+        sprite->atlas = "Atlas/World";
+        sprite->sprite = name;
+        sprite->color = color;
+        return sprite;
+    }
+
+    std::filesystem::path root_;
+};
+
+TEST_F(WorldSpriteTest, SpritesShowTheirPictureTintedAndSizedAndAMissingOneShowsPlain) {
+    Sprite("Red", {-2, 0, 10})->node().SetLocalScale(2);  // 2 x 2 units: about 22 pixels across
+    Sprite("Half", {2, 0, 10}, Color(1, 1, 1, 1))->size = {2, 2};
+    auto sink = engine::Log::Instance().Capture();
+    Sprite("NoSuchSprite", {0, 3, 10}, Color(1, 1, 0));
+    Draw();
+
+    ExpectNear(At(kLeft, kMiddle), Color(1, 0, 0), 3, "the red sprite, unlit");
+    ExpectNear(At(kLeft + 9, kMiddle), Color(1, 0, 0), 3, "its node's scale widens it");
+    ExpectNear(At(kRight - 5, kMiddle), Color(0, 0, 1), 3, "the blue half");
+    ExpectNear(At(kRight + 5, kMiddle), Color::White(), 10, "the clear half shows the horizon");
+    ExpectNear(At(kMiddle, 31), Color(1, 1, 0), 3, "a missing sprite is a square of its colour");
+    EXPECT_TRUE(sink->Contains(engine::LogLevel::Warning, "NoSuchSprite"));
+    EXPECT_EQ(renderer->Stats().sprites, 3);
+    EXPECT_EQ(renderer->DrawCalls(), 3) << "sky, the atlas' two sprites, the plain one";
+}
+
+TEST_F(WorldSpriteTest, SpritesTurnToFaceTheCamera) {
+    scene.Find("Camera")->SetEulerAngles({0, 90, 0});  // looking along +x
+    Sprite("Red", {10, 0, 0})->size = {3, 3};
+    Draw();
+    ExpectNear(At(kMiddle, kMiddle), Color(1, 0, 0), 3, "seen face on, not edge on");
+}
+
+// Half-transparent green sprite 6 ahead, half-transparent red box 10 ahead, the white horizon
+// behind: drawn farthest first the middle is (0.5, 0.75, 0.25); the other way round it would be
+// (0.75, 0.5, 0.25).
+TEST_F(WorldSpriteTest, SeeThroughSpritesAndMeshesBlendFarthestFirst) {
+    sky->topColor = sky->horizonColor = sky->bottomColor = Color::White();
+    Sprite("White", {0, 0, 6}, Color(0, 1, 0, 0.5f))->size = {2, 2};
+    Mesh(engine::PrimitiveMesh::Box, {0, 0, 10}, Color(1, 0, 0, 0.5f))->node().SetLocalScale(3);
+    Draw();
+    ExpectNear(At(kMiddle, kMiddle), Color(0.5f, 0.75f, 0.25f), 4, "green sprite over red box over white");
+
+    scene.Find("Sprite")->SetPosition({0, 0, 14});  // now behind the box
+    Draw();
+    ExpectNear(At(kMiddle, kMiddle), Color(0.75f, 0.5f, 0.25f), 4, "red box over green sprite over white");
 }
 
 }  // namespace

@@ -292,6 +292,28 @@ TEST_F(UiRenderTest, HigherSortingOrderAndLaterSiblingsDrawOnTop) {
     EXPECT_LE(ui_.LastDrawCalls(), 2) << "plain quads of one texture and one clip share a call";
 }
 
+// Tiles with their labels in turn, the way a shop list is built. The tiles share the glyph
+// page's draw call through its white corner, yet each keeps its exact colour and each label
+// still shows over its own tile.
+TEST_F(UiRenderTest, PanelsAndLabelsInTurnShareADrawCallAndKeepPaintersOrder) {
+    Node* canvas = MakeCanvas();
+    constexpr int kTiles = 4;
+    for (int i = 0; i < kTiles; ++i) {
+        Image* tile = MakeImage(canvas, "Tile", {20, 20 + 110.0f * static_cast<float>(i), 300, 90}, Color(0, 0.4f, 1));
+        Text* label = MakeText(&tile->node(), "Label", {10, 10, 200, 70}, "HHHH");
+        label->color = Color(1, 1, 0);
+    }
+    Render();
+
+    EXPECT_LE(ui_.LastDrawCalls(), 2) << "the first tile comes before any glyph page, then one call holds the rest";
+    for (int i = 0; i < kTiles; ++i) {
+        const int y = 20 + 110 * i;
+        EXPECT_TRUE(Near(At(300, y + 45), 0, 102, 255)) << "tile " << i << " is its colour, not tinted by the page";
+        const Rect yellow = Bounds({20, static_cast<float>(y), 300, 90}, [](Pixel p) { return p.r > 200 && p.b < 80; });
+        EXPECT_GT(yellow.width, 40) << "label " << i << " shows over its tile";
+    }
+}
+
 TEST_F(UiRenderTest, TextWrapsToItsRectAndFollowsTheAlignment) {
     Node* canvas = MakeCanvas();
     struct Case {
@@ -366,7 +388,8 @@ TEST_F(UiRenderTest, RichTextColoursRunsAndShowsSpriteMarkers) {
 }
 
 // A 32 x 32 atlas. Its lower half (atlas rects count from the bottom): "Frame", red with a
-// 4-pixel border and a green middle, and "Dot", blue. Its upper half: "Top", cyan.
+// 4-pixel border and a green middle, and "Dot", blue. Its upper half: "Top", cyan, with a white
+// 6 x 4 corner at the top right that no sprite's middle reaches, for plain colour.
 class UiAtlasRenderTest : public UiRenderTest {
 protected:
     void SetUp() override {
@@ -380,7 +403,8 @@ protected:
             const int y = row - 16;
             for (int x = 0; x < 32; ++x) {
                 const bool border = x < 4 || x >= 12 || y < 4 || y >= 12;
-                const Uint32 colour = row < 16  ? SDL_MapRGBA(surface->format, 0, 255, 255, 255)
+                const Uint32 colour = row < 4 && x >= 26 ? SDL_MapRGBA(surface->format, 255, 255, 255, 255)
+                                      : row < 16             ? SDL_MapRGBA(surface->format, 0, 255, 255, 255)
                                       : x >= 16 ? SDL_MapRGBA(surface->format, 0, 0, 255, 255)
                                       : border  ? SDL_MapRGBA(surface->format, 255, 0, 0, 255)
                                                 : SDL_MapRGBA(surface->format, 0, 255, 0, 255);
@@ -440,6 +464,27 @@ TEST_F(UiAtlasRenderTest, SlicedKeepsItsBorderAndRadialFillSweepsFromItsOrigin) 
 
     EXPECT_TRUE(Near(At(280, 130), 255, 255, 0)) << "a missing sprite draws its colour";
     EXPECT_TRUE(Near(At(280, 330), 0, 255, 255)) << "the texture is upside down";
+    EXPECT_EQ(ui_.LastDrawCalls(), 1) << "the plain image reads the atlas' white corner and stays in its call";
+}
+
+// Atlas sprites and labels in turn. A sprite joins the atlas' earlier draw call only when no label
+// drawn since lies under it; one that covers a label is drawn after it, so it stays on top.
+TEST_F(UiAtlasRenderTest, SpritesShareACallOnlyWhereNoLaterLabelLiesUnderThem) {
+    Node* canvas = MakeCanvas();
+    const auto yellow = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b < 80; };
+    MakeImage(canvas, "Under", {20, 20, 100, 100}, Color::White())->SetSprite("Test", "Dot");
+    MakeText(canvas, "Label", {20, 20, 100, 100}, "HHHH")->color = Color(1, 1, 0);
+    MakeImage(canvas, "Over", {60, 20, 100, 100}, Color::White())->SetSprite("Test", "Dot");
+    Render();
+    EXPECT_GT(Bounds({20, 20, 40, 100}, yellow).width, 10) << "the label shows left of the covering sprite";
+    EXPECT_EQ(Bounds({60, 20, 100, 100}, yellow).width, 0) << "the covering sprite stays on top of the label";
+    EXPECT_EQ(ui_.LastDrawCalls(), 3);
+
+    scene_.Find("Canvas/Over")->GetComponent<RectTransform>()->SetAnchoredPosition({200, 300});
+    Render();
+    EXPECT_TRUE(Near(At(250, 350), 0, 0, 255)) << "the moved sprite";
+    EXPECT_GT(Bounds({20, 20, 140, 100}, yellow).width, 50) << "the whole label shows";
+    EXPECT_EQ(ui_.LastDrawCalls(), 2) << "clear of the label, the sprite joins the atlas' first call";
 }
 
 }  // namespace

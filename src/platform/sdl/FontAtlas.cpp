@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 
 #include "engine/Log.h"
@@ -177,6 +178,16 @@ Glyph FontAtlas::Render(size_t fontIndex, char32_t character, int pixelSize) {
     return glyph;
 }
 
+std::optional<engine::Vec2> FontAtlas::SolidTexel(uint32_t texture) const {
+    if (texture == 0) return std::nullopt;
+    for (const Page& page : pages_) {
+        // The middle of the white corner: linear filtering there reads white only.
+        constexpr float middle = static_cast<float>(kSolidSide) / 2 / kPageSize;
+        if (page.texture == texture) return engine::Vec2{middle, middle};
+    }
+    return std::nullopt;
+}
+
 bool FontAtlas::Place(int w, int h, Page*& page, int& x, int& y) {
     const int needW = w + kPadding, needH = h + kPadding;
     if (needW > kPageSize || needH > kPageSize) return false;
@@ -196,6 +207,10 @@ bool FontAtlas::Place(int w, int h, Page*& page, int& x, int& y) {
         glGenTextures(1, &fresh.texture);
         glBindTexture(GL_TEXTURE_2D, fresh.texture);
         std::vector<unsigned char> clear(static_cast<size_t>(kPageSize) * kPageSize * 4, 0);
+        // A white corner, so plain-colour quads can share the page's draw calls with its glyphs.
+        for (int row = 0; row < kSolidSide; ++row) {
+            std::fill_n(clear.begin() + static_cast<std::ptrdiff_t>(row) * kPageSize * 4, kSolidSide * 4, 255);
+        }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
@@ -204,6 +219,8 @@ bool FontAtlas::Place(int w, int h, Page*& page, int& x, int& y) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glBindTexture(GL_TEXTURE_2D, 0);
+        fresh.shelfX = kSolidSide + kPadding;
+        fresh.shelfHeight = kSolidSide + kPadding;
         pages_.push_back(fresh);
         page = &pages_.back();
     }

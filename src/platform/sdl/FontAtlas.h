@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/math/Rect.h"
+#include "engine/math/Vec2.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -50,8 +52,11 @@ public:
     int LineSkip(int pixelSize);
     // Glyph textures in use (each a page of kPageSize squared).
     size_t PageCount() const { return pages_.size(); }
+    // Where a glyph page is opaque white, for plain colour; none for other textures.
+    std::optional<engine::Vec2> SolidTexel(uint32_t texture) const;
 
     static constexpr int kPageSize = 1024;
+    static constexpr int kSolidSide = 3;  // texels of the white corner of every page
 
 private:
     struct Page {

@@ -8,12 +8,18 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkyMaterial.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Scene.h"
 
 namespace platform {
 
 namespace {
+
+// The scale along one of the node's axes: the length of that column of its world matrix.
+float ColumnLength(const Mat4& world, int column) {
+    return engine::Vec3{world.At(0, column), world.At(1, column), world.At(2, column)}.Length();
+}
 
 void CollectComponent(engine::Component& c, const Mat4& world, FrameData& out) {
     if (!c.Enabled() || c.IsDestroying()) return;
@@ -29,6 +35,11 @@ void CollectComponent(engine::Component& c, const Mat4& world, FrameData& out) {
         if (!particles->Particles().empty()) out.particles.push_back(particles);
     } else if (auto* trail = dynamic_cast<engine::TrailRenderer*>(&c)) {
         out.trails.push_back(trail);
+    } else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(&c)) {
+        if (sprite->color.a > 0 && !sprite->sprite.empty()) {
+            out.sprites.push_back({sprite, {world.At(0, 3), world.At(1, 3), world.At(2, 3)},
+                                   {sprite->size.x * ColumnLength(world, 0), sprite->size.y * ColumnLength(world, 1)}});
+        }
     }
 }
 
@@ -48,6 +59,7 @@ void FrameData::Clear() {
     meshes.clear();
     particles.clear();
     trails.clear();
+    sprites.clear();
 }
 
 void CollectFrame(const engine::Scene& scene, FrameData& out) {

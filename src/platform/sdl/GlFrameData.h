@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "platform/sdl/GlMath.h"
 
@@ -14,6 +15,7 @@ class Light;
 class SkyMaterial;
 class ParticleSystem;
 class TrailRenderer;
+class SpriteRenderer;
 }  // namespace engine
 
 namespace platform {
@@ -25,6 +27,14 @@ struct MeshInstance {
     Mat4 model;
     engine::Color color;
     float depth = 0;  // along the view, filled in by the renderer
+};
+
+// One world sprite to draw: which and where.
+struct SpriteInstance {
+    const engine::SpriteRenderer* renderer = nullptr;
+    engine::Vec3 centre;
+    engine::Vec2 size;  // scene units, the node's scale applied
+    float depth = 0;    // along the view, filled in by the renderer
 };
 
 // The view a frame is drawn from, in engine (left-handed) world space.
@@ -45,6 +55,7 @@ struct FrameData {
     std::vector<MeshInstance> meshes;
     std::vector<const engine::ParticleSystem*> particles;
     std::vector<const engine::TrailRenderer*> trails;
+    std::vector<SpriteInstance> sprites;
 
     void Clear();
 };

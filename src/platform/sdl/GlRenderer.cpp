@@ -7,9 +7,11 @@
 #include "engine/Log.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "platform/sdl/GlMeshes.h"
 #include "platform/sdl/GlShaderSources.h"
 
@@ -20,6 +22,7 @@ namespace {
 constexpr GLsizei kInstanceFloats = 20;  // model matrix, colour
 constexpr GLsizei kParticleFloats = 8;   // centre, size, colour
 constexpr GLsizei kTrailFloats = 7;      // position, colour
+constexpr GLsizei kSpriteFloats = 16;    // centre, size and pivot, uv rect, colour
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
@@ -56,10 +59,12 @@ GlRenderer::~GlRenderer() {
         glDeleteVertexArrays(1, &mesh.vao);
         glDeleteBuffers(1, &mesh.vertices);
     }
-    const GLuint buffers[] = {instanceBuffer_, quadBuffer_, particleBuffer_, trailBuffer_};
-    glDeleteBuffers(4, buffers);
-    const GLuint arrays[] = {emptyVao_, particleVao_, trailVao_};
-    glDeleteVertexArrays(3, arrays);
+    const GLuint buffers[] = {instanceBuffer_, quadBuffer_, particleBuffer_, trailBuffer_, spriteBuffer_};
+    glDeleteBuffers(5, buffers);
+    const GLuint arrays[] = {emptyVao_, particleVao_, trailVao_, spriteVao_};
+    glDeleteVertexArrays(4, arrays);
+    glDeleteTextures(1, &whiteTexture_);
+    textures_.Clear();
 }
 
 bool GlRenderer::Init() {
@@ -67,8 +72,12 @@ bool GlRenderer::Init() {
     const bool built = meshShader_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) &&
                        skyShader_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) &&
                        particleShader_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment) &&
-                       trailShader_.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment);
+                       trailShader_.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment) &&
+                       spriteShader_.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
     if (!built) return false;
+    spriteShader_.Use();
+    glUniform1i(spriteShader_.Uniform("uTexture"), 0);
+    glUseProgram(0);
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
     BuildMeshes();
@@ -129,7 +138,26 @@ void GlRenderer::BuildEffects() {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, trailStride, Offset(0));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, trailStride, Offset(3 * sizeof(float)));
+
+    glGenVertexArrays(1, &spriteVao_);
+    glGenBuffers(1, &spriteBuffer_);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
+    for (GLuint a = 1; a <= 4; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
+
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderer::Render(const engine::Scene& scene, int width, int height) {
@@ -156,15 +184,17 @@ void GlRenderer::Render(const engine::Scene& scene, int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     PrepareMeshes(view, lighting);
-    DrawRuns(opaque_, 0);
+    DrawRuns(opaque_, 0, opaque_.size(), 0);
     // The sky goes behind everything, so it only shades the pixels no mesh covered.
     glDisable(GL_CULL_FACE);
     if (view.drawSky) DrawSky(view, *lighting.sky);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawRuns(transparent_, opaque_.size());
+    PrepareSprites(view, lighting);
+    DrawSeeThrough();
     glDisable(GL_CULL_FACE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     DrawTrails(view, lighting);
     DrawParticles(view, lighting);
     glDepthMask(GL_TRUE);
@@ -233,15 +263,16 @@ void GlRenderer::PrepareMeshes(const FrameView& view, const Lighting& lighting) 
     SetFog(meshShader_, *lighting.sky);
 }
 
-// One instanced draw per run of equal looks; the instances of `order` start at firstInstance in
-// the instance buffer.
-void GlRenderer::DrawRuns(const std::vector<const MeshInstance*>& order, size_t firstInstance) {
-    if (order.empty()) return;
+// One instanced draw per run of equal looks.
+void GlRenderer::DrawRuns(const std::vector<const MeshInstance*>& order, size_t first, size_t last,
+                          size_t firstInstance) {
+    if (first >= last) return;
     meshShader_.Use();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);  // the instance pointers below are read from it
     constexpr GLsizei stride = kInstanceFloats * sizeof(float);
-    for (size_t begin = 0; begin < order.size();) {
+    for (size_t begin = first; begin < last;) {
         size_t end = begin + 1;
-        while (end < order.size() && SameLook(*order[end], *order[begin])) ++end;
+        while (end < last && SameLook(*order[end], *order[begin])) ++end;
         const GpuMesh& mesh = meshes_[static_cast<size_t>(order[begin]->mesh)];
         mesh.twoSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
         glBindVertexArray(mesh.vao);
@@ -253,6 +284,110 @@ void GlRenderer::DrawRuns(const std::vector<const MeshInstance*>& order, size_t 
         ++stats_.drawCalls;
         begin = end;
     }
+}
+
+// The sprite's texture, with its uv rect and pivot in `uvPivot`; the white texture and the whole
+// square when the sprite cannot be found.
+uint32_t GlRenderer::ResolveSprite(const engine::SpriteRenderer& sprite, std::array<float, 6>& uvPivot) {
+    uvPivot = {0, 0, 1, 1, 0.5f, 0.5f};
+    std::string_view atlasName = sprite.atlas;
+    // Written as an asset path ("Atlas/Common") or as the bare atlas name.
+    if (atlasName.starts_with("Atlas/")) atlasName.remove_prefix(6);
+    const engine::ui::SpriteAtlas* atlas = atlasName.empty() ? nullptr : engine::ui::SpriteAtlas::Load(atlasName);
+    const engine::ui::Sprite* found = atlas ? atlas->Find(sprite.sprite) : nullptr;
+    const UiTexture* texture = found ? &textures_.Of(*atlas) : nullptr;
+    if (!texture || !texture->id) {
+        const std::string key = sprite.atlas + "/" + sprite.sprite;
+        if (warnedSprites_.insert(key).second) {
+            engine::Log::Warning("World sprite " + key + " not found; drawing " + sprite.node().FullPath() + " plain");
+        }
+        return whiteTexture_;
+    }
+    const engine::Vec2 size = atlas->Size().x > 0 && atlas->Size().y > 0
+                                  ? atlas->Size()
+                                  : engine::Vec2{static_cast<float>(texture->width), static_cast<float>(texture->height)};
+    uvPivot = {found->rect.x / size.x, found->rect.y / size.y, found->rect.width / size.x,
+               found->rect.height / size.y, found->pivot.x, found->pivot.y};
+    return texture->id;
+}
+
+// Sorts the sprites far to near, fills their instance buffer and sets their program up.
+void GlRenderer::PrepareSprites(const FrameView& view, const Lighting& lighting) {
+    sprites_.clear();
+    spriteTextures_.clear();
+    for (SpriteInstance& s : frame_.sprites) {
+        s.depth = engine::Vec3::Dot(s.centre - view.position, view.forward);
+        sprites_.push_back(&s);
+    }
+    if (sprites_.empty()) return;
+    stats_.sprites = static_cast<int>(sprites_.size());
+    std::stable_sort(sprites_.begin(), sprites_.end(),
+                     [](const SpriteInstance* a, const SpriteInstance* b) { return a->depth > b->depth; });
+    scratch_.clear();
+    std::array<float, 6> uvPivot{};
+    for (const SpriteInstance* s : sprites_) {
+        spriteTextures_.push_back(ResolveSprite(*s->renderer, uvPivot));
+        const engine::Color c = s->renderer->color;
+        scratch_.insert(scratch_.end(), {s->centre.x, s->centre.y, s->centre.z, 0, s->size.x, s->size.y});
+        scratch_.insert(scratch_.end(), {uvPivot[4], uvPivot[5], uvPivot[0], uvPivot[1], uvPivot[2], uvPivot[3]});
+        scratch_.insert(scratch_.end(), {c.r, c.g, c.b, c.a});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+    spriteShader_.Use();
+    SetViewUniforms(spriteShader_, view);
+    Uniform(spriteShader_.Uniform("uRight"), view.right);
+    Uniform(spriteShader_.Uniform("uUp"), view.up);
+    SetFog(spriteShader_, *lighting.sky);
+}
+
+void GlRenderer::DrawSeeThrough() {
+    size_t mesh = 0, sprite = 0;
+    // Whether the next mesh lies beyond the next sprite (ties go to the mesh).
+    const auto meshFirst = [&](size_t m, size_t s) {
+        if (m == transparent_.size()) return false;
+        return s == sprites_.size() || transparent_[m]->depth >= sprites_[s]->depth;
+    };
+    while (mesh < transparent_.size() || sprite < sprites_.size()) {
+        // Everything of one kind that lies beyond the next of the other goes in one go.
+        if (meshFirst(mesh, sprite)) {
+            size_t end = mesh + 1;
+            while (meshFirst(end, sprite)) ++end;
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            DrawRuns(transparent_, mesh, end, opaque_.size());
+            mesh = end;
+        } else {
+            size_t end = sprite + 1;
+            while (end < sprites_.size() && !meshFirst(mesh, end)) ++end;
+            DrawSprites(sprite, end);
+            sprite = end;
+        }
+    }
+}
+
+// One instanced draw per run of sprites from one texture.
+void GlRenderer::DrawSprites(size_t first, size_t last) {
+    spriteShader_.Use();
+    glDisable(GL_CULL_FACE);
+    // Atlas pixels hold premultiplied alpha.
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+    constexpr GLsizei stride = kSpriteFloats * sizeof(float);
+    for (size_t begin = first; begin < last;) {
+        size_t end = begin + 1;
+        while (end < last && spriteTextures_[end] == spriteTextures_[begin]) ++end;
+        glBindTexture(GL_TEXTURE_2D, spriteTextures_[begin]);
+        const size_t base = begin * stride;
+        for (GLuint column = 0; column < 4; ++column) {
+            glVertexAttribPointer(1 + column, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + column * 4 * sizeof(float)));
+        }
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(end - begin));
+        ++stats_.drawCalls;
+        begin = end;
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderer::DrawParticles(const FrameView& view, const Lighting& lighting) {

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/render/Light.h"
@@ -11,9 +13,11 @@
 #include "engine/render/SkyMaterial.h"
 #include "platform/sdl/GlFrameData.h"
 #include "platform/sdl/GlShader.h"
+#include "platform/sdl/UiTextures.h"
 
 namespace engine {
 class Scene;
+class SpriteRenderer;
 }
 
 namespace platform {
@@ -23,12 +27,17 @@ struct RenderStats {
     int meshInstances = 0;
     int particles = 0;
     int trailSegments = 0;
+    int sprites = 0;
 };
 
 // Draws a scene's render data with OpenGL 3.3 core (kept to what GL ES 3.0 also has): the sky as
 // a full-screen gradient, the primitive meshes flat shaded under one sun with linear fog, one
-// instanced draw per distinct mesh and material, see-through meshes back to front, trails as
-// ribbons and particles as camera-facing quads.
+// instanced draw per distinct mesh and material, see-through meshes and world sprites together
+// back to front (sprites one instanced draw per run of one atlas), trails as ribbons and
+// particles as camera-facing quads.
+//
+// A world sprite whose atlas or name cannot be found is drawn as a plain square of its colour,
+// warned about once, so a missing picture shows where it should be.
 //
 // Needs a current GL context for its whole life. Leaves depth test, culling and blending off,
 // and no program or vertex array bound, for whatever draws over it.
@@ -67,19 +76,30 @@ private:
     void BuildEffects();
     void DrawSky(const FrameView& view, const engine::SkyMaterial& sky);
     void PrepareMeshes(const FrameView& view, const Lighting& lighting);
-    void DrawRuns(const std::vector<const MeshInstance*>& order, size_t firstInstance);
+    // Instances [begin, end) of `order`, which start at firstInstance in the instance buffer.
+    void DrawRuns(const std::vector<const MeshInstance*>& order, size_t begin, size_t end, size_t firstInstance);
+    void PrepareSprites(const FrameView& view, const Lighting& lighting);
+    // See-through meshes and sprites interleaved, farthest first.
+    void DrawSeeThrough();
+    void DrawSprites(size_t begin, size_t end);
+    uint32_t ResolveSprite(const engine::SpriteRenderer& sprite, std::array<float, 6>& uvPivot);
     void DrawParticles(const FrameView& view, const Lighting& lighting);
     void DrawTrails(const FrameView& view, const Lighting& lighting);
     void SetFog(const GlShader& shader, const engine::SkyMaterial& sky) const;
     void SetViewUniforms(const GlShader& shader, const FrameView& view) const;
 
     bool ready_ = false;
-    GlShader meshShader_, skyShader_, particleShader_, trailShader_;
+    GlShader meshShader_, skyShader_, particleShader_, trailShader_, spriteShader_;
     std::array<GpuMesh, engine::kPrimitiveMeshCount> meshes_{};
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;
     GLuint particleVao_ = 0, quadBuffer_ = 0, particleBuffer_ = 0;
     GLuint trailVao_ = 0, trailBuffer_ = 0;
+    GLuint spriteVao_ = 0, spriteBuffer_ = 0, whiteTexture_ = 0;
+    UiTextures textures_;
+    std::vector<const SpriteInstance*> sprites_;  // farthest first
+    std::vector<uint32_t> spriteTextures_;        // of sprites_, one each
+    std::set<std::string, std::less<>> warnedSprites_;
     FrameData frame_;
     std::vector<const MeshInstance*> opaque_, transparent_;
     std::vector<float> scratch_;

@@ -148,4 +148,48 @@ void main() {
 }
 )";
 
+
+// World sprites: camera-facing quads cut from an atlas (premultiplied alpha), placed by pivot.
+inline constexpr const char* kSpriteVertex = R"(#version 330 core
+precision highp float;
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCentre;
+layout(location = 2) in vec4 iSizePivot;
+layout(location = 3) in vec4 iUv;
+layout(location = 4) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vFromCamera;
+void main() {
+    vec2 unit = aCorner + 0.5;
+    vec2 along = (unit - iSizePivot.zw) * iSizePivot.xy;
+    vec3 world = iCentre.xyz + uRight * along.x + uUp * along.y;
+    vUv = iUv.xy + unit * iUv.zw;
+    vColor = vec4(iColor.rgb * iColor.a, iColor.a);
+    vFromCamera = world - uCameraPosition;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kSpriteFragment = R"(#version 330 core
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vFromCamera;
+uniform sampler2D uTexture;
+uniform vec4 uFogColor;
+uniform vec3 uFog;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    if (c.a <= 0.002) discard;
+    float fog = uFog.z * clamp((length(vFromCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(c.rgb, uFogColor.rgb * c.a, fog), c.a);
+}
+)";
+
 }  // namespace platform::shaders

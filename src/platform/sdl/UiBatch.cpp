@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -98,27 +99,17 @@ void UiBatch::Begin(int width, int height) {
     width_ = width;
     height_ = height;
     drawCalls_ = 0;
-    vertices_.clear();
+    runs_.clear();
     texture_ = white_;
     clip_.reset();
     blendWasOn_ = glIsEnabled(GL_BLEND);
     depthWasOn_ = glIsEnabled(GL_DEPTH_TEST);
     cullWasOn_ = glIsEnabled(GL_CULL_FACE);
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    shader_.Use();
-    glUniform2f(screenUniform_, static_cast<float>(width), static_cast<float>(height));
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glActiveTexture(GL_TEXTURE0);
 }
 
 void UiBatch::End() {
-    Flush();
+    DrawRuns();
+    runs_.clear();
     glDisable(GL_SCISSOR_TEST);
     SetEnabled(GL_BLEND, blendWasOn_);
     SetEnabled(GL_DEPTH_TEST, depthWasOn_);
@@ -129,56 +120,100 @@ void UiBatch::End() {
     glUseProgram(0);
 }
 
-void UiBatch::SetTexture(uint32_t texture) {
-    if (texture == 0) texture = white_;
-    if (texture == texture_) return;
-    Flush();
-    texture_ = texture;
-}
+void UiBatch::SetTexture(uint32_t texture) { texture_ = texture == 0 ? white_ : texture; }
 
-void UiBatch::SetClip(std::optional<engine::Rect> clip) {
-    if (clip == clip_) return;
-    Flush();
-    clip_ = clip;
-}
+void UiBatch::SetClip(std::optional<engine::Rect> clip) { clip_ = clip; }
 
 void UiBatch::AddQuad(const engine::Rect& p, const engine::Rect& uv, engine::Color c) {
     const UiVertex bl{p.XMin(), p.YMin(), uv.XMin(), uv.YMin(), c.r, c.g, c.b, c.a};
     const UiVertex br{p.XMax(), p.YMin(), uv.XMax(), uv.YMin(), c.r, c.g, c.b, c.a};
     const UiVertex tr{p.XMax(), p.YMax(), uv.XMax(), uv.YMax(), c.r, c.g, c.b, c.a};
     const UiVertex tl{p.XMin(), p.YMax(), uv.XMin(), uv.YMax(), c.r, c.g, c.b, c.a};
-    AddTriangle(bl, br, tr);
-    AddTriangle(bl, tr, tl);
+    const UiVertex quad[] = {bl, br, tr, bl, tr, tl};
+    Add(quad, 6);
 }
 
 void UiBatch::AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c) {
-    vertices_.push_back(a);
-    vertices_.push_back(b);
-    vertices_.push_back(c);
+    const UiVertex triangle[] = {a, b, c};
+    Add(triangle, 3);
 }
 
-void UiBatch::Flush() {
-    if (vertices_.empty() || !shader_.Valid()) {
-        vertices_.clear();
-        return;
+void UiBatch::Add(const UiVertex* vertices, size_t count) {
+    Box box{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
+    for (size_t i = 1; i < count; ++i) {
+        box = {std::min(box.x0, vertices[i].x), std::min(box.y0, vertices[i].y), std::max(box.x1, vertices[i].x),
+               std::max(box.y1, vertices[i].y)};
     }
-    if (clip_) {
-        // Whole pixels that the clip covers at least half of, never a negative size.
-        const GLint x0 = static_cast<GLint>(std::lround(clip_->XMin()));
-        const GLint y0 = static_cast<GLint>(std::lround(clip_->YMin()));
-        const GLint x1 = static_cast<GLint>(std::lround(clip_->XMax()));
-        const GLint y1 = static_cast<GLint>(std::lround(clip_->YMax()));
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
+    Run& run = RunFor(box);
+    run.vertices.insert(run.vertices.end(), vertices, vertices + count);
+    run.shapes.push_back(box);
+}
+
+namespace {
+
+// Shapes that only touch along an edge share no pixel.
+bool Overlap(float ax0, float ay0, float ax1, float ay1, float bx0, float by0, float bx1, float by1) {
+    return ax0 < bx1 && bx0 < ax1 && ay0 < by1 && by0 < ay1;
+}
+
+}  // namespace
+
+// The latest run of the current texture and clip that the shape may join without passing over
+// anything drawn after it; a new run when there is none.
+UiBatch::Run& UiBatch::RunFor(const Box& box) {
+    const auto matches = [this](const Run& run) { return run.texture == texture_ && run.clip == clip_; };
+    size_t passed = 0;
+    for (size_t later = runs_.size(); later-- > 0;) {
+        if (matches(runs_[later])) return runs_[later];
+        passed += runs_[later].shapes.size();
+        if (passed > kMaxShapesPassed) break;
+        const bool covered = std::any_of(runs_[later].shapes.begin(), runs_[later].shapes.end(), [&](const Box& b) {
+            return Overlap(box.x0, box.y0, box.x1, box.y1, b.x0, b.y0, b.x1, b.y1);
+        });
+        if (covered) break;
     }
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)), vertices_.data(),
+    Run& fresh = runs_.emplace_back();
+    fresh.texture = texture_;
+    fresh.clip = clip_;
+    return fresh;
+}
+
+void UiBatch::DrawRuns() {
+    if (runs_.empty() || !shader_.Valid()) return;
+    upload_.clear();
+    for (const Run& run : runs_) upload_.insert(upload_.end(), run.vertices.begin(), run.vertices.end());
+
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    shader_.Use();
+    glUniform2f(screenUniform_, static_cast<float>(width_), static_cast<float>(height_));
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glActiveTexture(GL_TEXTURE0);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(UiVertex)), upload_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    ++drawCalls_;
-    vertices_.clear();
+    GLint first = 0;
+    for (const Run& run : runs_) {
+        if (run.clip) {
+            // Whole pixels that the clip covers at least half of, never a negative size.
+            const GLint x0 = static_cast<GLint>(std::lround(run.clip->XMin()));
+            const GLint y0 = static_cast<GLint>(std::lround(run.clip->YMin()));
+            const GLint x1 = static_cast<GLint>(std::lround(run.clip->XMax()));
+            const GLint y1 = static_cast<GLint>(std::lround(run.clip->YMax()));
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        const auto count = static_cast<GLsizei>(run.vertices.size());
+        glDrawArrays(GL_TRIANGLES, first, count);
+        first += count;
+        ++drawCalls_;
+    }
 }
 
 }  // namespace platform

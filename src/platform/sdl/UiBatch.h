@@ -18,8 +18,10 @@ struct UiVertex {
     float r = 1, g = 1, b = 1, a = 1;
 };
 
-// Collects triangles and sends them to the GPU in as few draw calls as the order allows: a call
-// ends only when the texture or the clip rectangle changes. Every texture it is given holds
+// Collects triangles and sends them to the GPU in as few draw calls as the painter's order
+// allows. A shape joins the latest run of its texture and clip when nothing drawn after that run
+// overlaps it, so tiles of one atlas and labels of one glyph page in turn make two runs, not one
+// per element; where shapes do overlap, later ones stay on top. Every texture it is given holds
 // premultiplied alpha, so one blend mode serves sprites, glyphs and plain colours.
 class UiBatch {
 public:
@@ -33,12 +35,13 @@ public:
     void Shutdown();
     bool Ready() const { return shader_.Valid(); }
 
-    // Sets the state for a frame of `width` x `height` pixels; End draws what is left and puts
-    // back the state the 3D pass may rely on.
+    // Sets the state for a frame of `width` x `height` pixels; End draws the runs and puts back
+    // the state the 3D pass may rely on.
     void Begin(int width, int height);
     void End();
 
     void SetTexture(uint32_t texture);
+    uint32_t Texture() const { return texture_; }
     // Pixels outside `clip` are left alone; none: the whole framebuffer.
     void SetClip(std::optional<engine::Rect> clip);
     // A 1x1 opaque white texture for plain colour.
@@ -47,11 +50,27 @@ public:
     void AddQuad(const engine::Rect& position, const engine::Rect& uv, engine::Color premultiplied);
     void AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
 
-    // Draw calls issued since Begin.
+    // Draw calls issued by the last End.
     int DrawCalls() const { return drawCalls_; }
 
+    // How far back a shape may look for a run to join, in shapes drawn after that run: keeps the
+    // cost per shape bounded on screens with thousands of glyphs.
+    static constexpr size_t kMaxShapesPassed = 4096;
+
 private:
-    void Flush();
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    struct Run {
+        uint32_t texture = 0;
+        std::optional<engine::Rect> clip;
+        std::vector<UiVertex> vertices;
+        std::vector<Box> shapes;
+    };
+
+    void Add(const UiVertex* vertices, size_t count);
+    Run& RunFor(const Box& box);
+    void DrawRuns();
 
     GlShader shader_;
     uint32_t vao_ = 0;
@@ -61,7 +80,8 @@ private:
     int width_ = 0, height_ = 0;
     uint32_t texture_ = 0;
     std::optional<engine::Rect> clip_;
-    std::vector<UiVertex> vertices_;
+    std::vector<Run> runs_;
+    std::vector<UiVertex> upload_;
     int drawCalls_ = 0;
     bool blendWasOn_ = false, depthWasOn_ = false, cullWasOn_ = false;
 };

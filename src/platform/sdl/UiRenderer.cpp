@@ -179,7 +179,12 @@ void UiRenderer::DrawImage(const engine::ui::Image& image, const Rect& rect, flo
             engine::Log::Warning("UI sprite " + key + " not found; drawing " + image.node().FullPath() + " plain");
         }
     }
-    batch_->SetTexture(resolved.texture ? resolved.texture : batch_->WhiteTexture());
+    Rect uv = resolved.uv;
+    if (resolved.texture) {
+        batch_->SetTexture(resolved.texture);
+    } else {
+        uv = PlainUv();
+    }
 
     Rect shown = rect;
     if (image.preserveAspect && resolved.sprite && image.type != engine::ui::ImageType::Sliced) {
@@ -201,13 +206,13 @@ void UiRenderer::DrawImage(const engine::ui::Image& image, const Rect& rect, flo
             }
             break;
         case engine::ui::ImageType::Filled:
-            AddFilled(*batch_, image.fillMethod, image.fillOrigin, image.fillClockwise, image.FillAmount(), shown,
-                      resolved.uv, tint);
+            AddFilled(*batch_, image.fillMethod, image.fillOrigin, image.fillClockwise, image.FillAmount(), shown, uv,
+                      tint);
             return;
         case engine::ui::ImageType::Simple:
             break;
     }
-    batch_->AddQuad(shown, resolved.uv, tint);
+    batch_->AddQuad(shown, uv, tint);
 }
 
 void UiRenderer::DrawText(const engine::ui::Text& text, const Rect& rect, float alpha, Frame& frame) {
@@ -243,9 +248,23 @@ void UiRenderer::DrawInlineSprite(const PlacedGlyph& item, float alpha) {
     // A coin stand-in: a dark rim around a gold face.
     const float rim = std::max(1.0f, std::round(side * 0.12f));
     const Rect face{box.x + rim, box.y + rim, box.width - 2 * rim, box.height - 2 * rim};
-    batch_->SetTexture(batch_->WhiteTexture());
-    batch_->AddQuad(box, {0, 0, 1, 1}, Premultiply(Color(0.62f, 0.42f, 0.05f, alpha)));
-    batch_->AddQuad(face, {0, 0, 1, 1}, Premultiply(Color(1.0f, 0.8f, 0.2f, alpha)));
+    const Rect uv = PlainUv();
+    batch_->AddQuad(box, uv, Premultiply(Color(0.62f, 0.42f, 0.05f, alpha)));
+    batch_->AddQuad(face, uv, Premultiply(Color(1.0f, 0.8f, 0.2f, alpha)));
+}
+
+Rect UiRenderer::PlainUv() {
+    const uint32_t bound = batch_->Texture();
+    std::optional<engine::Vec2> texel;
+    if (bound != batch_->WhiteTexture()) {
+        texel = fonts_->SolidTexel(bound);
+        if (!texel) texel = textures_->SolidTexel(bound);
+    }
+    if (!texel) {
+        batch_->SetTexture(batch_->WhiteTexture());
+        texel = engine::Vec2{0.5f, 0.5f};
+    }
+    return {texel->x, texel->y, 0, 0};
 }
 
 bool UiRenderer::DrawSprite(const std::string& atlas, const std::string& sprite, const Rect& rect, Color tint) {

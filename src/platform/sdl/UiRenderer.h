@@ -68,6 +68,9 @@ private:
     // Draws the named sprite over `rect`; false when it cannot be found.
     bool DrawSprite(const std::string& atlas, const std::string& sprite, const engine::Rect& rect,
                     engine::Color tint);
+    // The uv for plain colour: a white texel of the bound texture when it has one, so panels and
+    // labels in turn stay in one draw call; otherwise it binds the batch's white texture.
+    engine::Rect PlainUv();
 
     std::unique_ptr<UiBatch> batch_;
     std::unique_ptr<FontAtlas> fonts_;

@@ -24,6 +24,30 @@ std::optional<std::filesystem::path> FindTexture(const engine::ui::SpriteAtlas& 
     return resources.Locate("Atlas/" + stem);
 }
 
+bool OpaqueWhite(const std::vector<unsigned char>& pixels, int w, int x, int y) {
+    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+    return pixels[at] == 255 && pixels[at + 1] == 255 && pixels[at + 2] == 255 && pixels[at + 3] == 255;
+}
+
+// The first texel whose 3x3 neighbourhood is opaque white, in uv; linear filtering there gives
+// exactly white.
+std::optional<engine::Vec2> FindSolidTexel(const std::vector<unsigned char>& pixels, int w, int h) {
+    for (int y = 1; y + 1 < h; ++y) {
+        for (int x = 1; x + 1 < w; ++x) {
+            if (!OpaqueWhite(pixels, w, x, y)) continue;
+            bool block = true;
+            for (int dy = -1; dy <= 1 && block; ++dy) {
+                for (int dx = -1; dx <= 1 && block; ++dx) block = OpaqueWhite(pixels, w, x + dx, y + dy);
+            }
+            if (block) {
+                return engine::Vec2{(static_cast<float>(x) + 0.5f) / static_cast<float>(w),
+                                    (static_cast<float>(y) + 0.5f) / static_cast<float>(h)};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 UiTexture Upload(SDL_Surface* loaded) {
     UiTexture texture;
     // RGBA32 is R, G, B, A in memory whatever the byte order of the machine.
@@ -59,6 +83,7 @@ UiTexture Upload(SDL_Surface* loaded) {
     texture.id = id;
     texture.width = w;
     texture.height = h;
+    texture.solidTexel = FindSolidTexel(pixels, w, h);
     return texture;
 }
 
@@ -79,6 +104,14 @@ const UiTexture& UiTextures::Of(const engine::ui::SpriteAtlas& atlas) {
         engine::Log::Error("UI atlas " + atlas.Name() + ": cannot read " + path->string() + ": " + IMG_GetError());
     }
     return byAtlas_.emplace(atlas.Name(), texture).first->second;
+}
+
+std::optional<engine::Vec2> UiTextures::SolidTexel(uint32_t texture) const {
+    if (texture == 0) return std::nullopt;
+    for (const auto& [name, loaded] : byAtlas_) {
+        if (loaded.id == texture) return loaded.solidTexel;
+    }
+    return std::nullopt;
 }
 
 void UiTextures::Clear() {
