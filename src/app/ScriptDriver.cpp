@@ -5,6 +5,10 @@
 #include <fstream>
 #include <utility>
 
+#include "combat/BossMgr.h"
+#include "combat/BossViewMgr.h"
+#include "combat/TornadoFightMgr.h"
+#include "economy/WorldMgr.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/scene/Node.h"
@@ -203,11 +207,32 @@ engine::Node* FirstMatch(const std::vector<engine::Node*>& tops, const std::vect
     return nullptr;
 }
 
+// The boss the current world fights, for `state`: null while the world has none.
+nlohmann::json CurrentBoss() {
+    if (!economy::WorldMgr::Exists() || !combat::BossMgr::Exists()) return nullptr;
+    const economy::WorldInfo* world = economy::WorldMgr::Instance().GetCurrentWorldInfo();
+    const combat::BossInfo* boss = combat::BossMgr::Instance().GetCurBossInfo();
+    if (!world || !world->HasBoss() || !boss) return nullptr;
+    nlohmann::json json{{"index", boss->Index}, {"hp", boss->Hp()}, {"maxHp", boss->MaxHp}};
+    if (combat::BossViewMgr::Exists() && combat::BossViewMgr::Instance().curBossView) {
+        int standing = 0;
+        for (const auto& fragment : combat::BossViewMgr::Instance().curBossView->Fragments) standing += fragment->isDestroy ? 0 : 1;
+        json["fragmentsLeft"] = standing;
+    }
+    if (combat::TornadoFightMgr::Exists()) {
+        if (const combat::TornadoFightInfo* fight = combat::TornadoFightMgr::Instance().GetCurInfo()) {
+            json["fightLevel"] = fight->FightLevel();
+        }
+    }
+    return json;
+}
+
 // The world's floor levels, for `state`.
 nlohmann::json CurrentFloorLevels() {
-    // FLOORS: the world manager does not exist yet. Once it does, list the current world's floor
-    // levels here, in floor order.
-    return nlohmann::json::array();
+    nlohmann::json levels = nlohmann::json::array();
+    if (!economy::WorldMgr::Exists()) return levels;
+    for (const auto& [key, floor] : economy::WorldMgr::Instance().GetCurFloorDic()) levels.push_back(floor->Level());
+    return levels;
 }
 
 }  // namespace
@@ -382,7 +407,7 @@ void ScriptDriver::PrintState() {
     // The world manager will own the current world; until then its stored id is the truth.
     state["world"] = framework::LocalSave::GetInt("CurrentWorldID", 1000);
     state["floors"] = CurrentFloorLevels();
-    state["boss"] = nullptr;
+    state["boss"] = CurrentBoss();
     state["frame"] = framesRun_;
     Print(state);
 }

@@ -432,7 +432,7 @@ TEST_F(ScriptGameTest, AColdStartLoadsIntoTheCity) {
     EXPECT_EQ(city["gold"], 0);
     EXPECT_EQ(city["diamonds"], 0);
     EXPECT_EQ(city["world"], 1000);
-    EXPECT_EQ(city["floors"], nlohmann::json::array());
+    EXPECT_EQ(city["floors"], nlohmann::json::array({0, 0, 0, 0, 0, 0, 0, 0, 0, 0})) << "world 1000, nothing bought";
     EXPECT_TRUE(city["boss"].is_null());
 }
 

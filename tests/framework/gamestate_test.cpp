@@ -201,7 +201,8 @@ TEST_F(GameStateTest, AStateOutsideTheEnumIsReported) {
 
 // Until the city's windows are built, switching to them is logged and the game goes on.
 TEST_F(GameStateTest, MissingWindowsAreLoggedAndTheSwitchCompletes) {
-    engine::Resources::Instance().SetRoot(kGameAssets);
+    // The framework's own test content has none of the game's windows.
+    engine::Resources::Instance().SetRoot(TORNADO_TEST_ASSET_DIR);
     states().SwitchState(GameState::Main);
     EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "无法获得窗口MainWindow资源！"));
     EXPECT_EQ(states().curState, GameState::Main);

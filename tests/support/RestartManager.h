@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Singleton.h"
+
 namespace engine::test {
 
 // A fresh start of the process for one manager over the same save: the old instance lets go of
@@ -7,7 +9,8 @@ namespace engine::test {
 template <class Mgr>
 Mgr& RestartManager() {
     if (Mgr::Exists()) Mgr::Instance().Clear();
-    Mgr::Reset();
+    // Through the base: managers may have a Reset() of their own (a game reset).
+    engine::Singleton<Mgr>::Reset();
     Mgr::Instance().Init();
     return Mgr::Instance();
 }

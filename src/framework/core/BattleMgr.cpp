@@ -1,10 +1,12 @@
 #include "framework/core/BattleMgr.h"
 
+#include "economy/ResetWorldMgr.h"
+
 namespace framework {
 
 void BattleMgr::StartBattle() {
-    // PlayerMgr::Instance().StartBattle() and ResetWorldMgr::Instance().StartBattle() are called
-    // here, in that order, once those managers exist.
+    // PlayerMgr::Instance().StartBattle() comes first here once that manager exists.
+    economy::ResetWorldMgr::Instance().StartBattle();
     state = BattleState::Game;
 }
 

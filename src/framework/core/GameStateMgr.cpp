@@ -7,6 +7,8 @@
 #include "framework/core/BattleMgr.h"
 #include "framework/ui/LoadingWindow.h"
 #include "framework/ui/WindowMgr.h"
+#include "ui/MainWindow.h"
+#include "ui/TopDataWindow.h"
 
 namespace framework {
 
@@ -33,8 +35,8 @@ void GameStateMgr::EnterState(GameState state) {
             windows.OpenWindow<LoadingWindow>();
             return;
         case GameState::Main:
-            windows.OpenWindow(kTopDataWindow);
-            windows.OpenWindow(kMainWindow);
+            windows.OpenWindow<ui::TopDataWindow>();
+            windows.OpenWindow<ui::MainWindow>();
             BattleMgr::Instance().StartBattle();
             return;
         case GameState::Battle:

@@ -2,10 +2,24 @@
 
 #include <string>
 
+#include "camera/CameraMgr.h"
+#include "camera/CameraRig.h"
+#include "camera/FxMgr.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/services/Services.h"
 #include "engine/BuiltInComponents.h"
+#include "city/CityComponents.h"
+#include "city/ItemMgr.h"
+#include "city/WorldViewMgr.h"
+#include "combat/BossMgr.h"
+#include "combat/BossViewMgr.h"
+#include "combat/CombatRegistration.h"
+#include "combat/ObstacleMgr.h"
+#include "combat/TornadoFightMgr.h"
+#include "economy/ResetWorldMgr.h"
+#include "economy/UpgradeMgr.h"
+#include "economy/WorldMgr.h"
 #include "framework/core/BattleMgr.h"
 #include "framework/core/CoDelegator.h"
 #include "framework/core/Culture.h"
@@ -19,6 +33,7 @@
 #include "framework/managers/TimeMgr.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/ui/WindowMgr.h"
+#include "ui/UiRegistration.h"
 
 namespace framework {
 
@@ -38,24 +53,24 @@ constexpr InitStep kInitOrder[] = {
     {"SettingsMgr", [] { SettingsMgr::Instance().Init(); }},
     {"ObjectPool", [] { ObjectPool::Instance().Init(); }},
     {"BattleMgr", [] { BattleMgr::Instance().Init(); }},
-    // ResetWorldMgr
+    {"ResetWorldMgr", [] { economy::ResetWorldMgr::Instance().Init(); }},
     // GradeMgr
     {"GuideMgr", [] { GuideMgr::Instance().Init(); }},
     {"TimeMgr", [] { TimeMgr::Instance().Init(); }},
     {"CurrencyMgr", [] { CurrencyMgr::Instance().Init(); }},
-    // UpgradeMgr
-    // ItemMgr
-    // WorldMgr
-    // BossMgr
+    {"UpgradeMgr", [] { economy::UpgradeMgr::Instance().Init(); }},
+    {"ItemMgr", [] { city::ItemMgr::Instance().Init(); }},
+    {"WorldMgr", [] { economy::WorldMgr::Instance().Init(); }},
+    {"BossMgr", [] { combat::BossMgr::Instance().Init(); }},
     // TornadoGameMgr
     // TornadoGameViewMgr
-    // WorldViewMgr
-    // TornadoFightMgr
-    // BossViewMgr
-    // ObstacleMgr
+    {"WorldViewMgr", [] { city::WorldViewMgr::Instance().Init(); }},
+    {"TornadoFightMgr", [] { combat::TornadoFightMgr::Instance().Init(); }},
+    {"BossViewMgr", [] { combat::BossViewMgr::Instance().Init(); }},
+    {"ObstacleMgr", [] { combat::ObstacleMgr::Instance().Init(); }},
     // RateMgr
-    // CameraMgr
-    // FxMgr
+    {"CameraMgr", [] { camera::CameraMgr::Instance().Init(); }},
+    {"FxMgr", [] { camera::FxMgr::Instance().Init(); }},
     // SpinMgr
     // TipMgr
     // OfflineMgr
@@ -74,14 +89,14 @@ struct FrameStep {
 // their place here when their managers arrive.
 constexpr FrameStep kBattleSteps[] = {
     // TipMgr.Update
-    // WorldMgr.Update
-    // ItemMgr.Update
+    {"WorldMgr.Update", [](float dt) { economy::WorldMgr::Instance().Update(dt); }},
+    {"ItemMgr.Update", [](float dt) { city::ItemMgr::Instance().Update(dt); }},
     {"TimeMgr.Update", [](float dt) { TimeMgr::Instance().Update(dt); }},
     // TornadoGameMgr.Update
     // TornadoGameViewMgr.Update
-    // WorldViewMgr.Update
-    // TornadoFightMgr.Update
-    // ObstacleMgr.Update
+    {"WorldViewMgr.Update", [](float dt) { city::WorldViewMgr::Instance().Update(dt); }},
+    {"TornadoFightMgr.Update", [](float dt) { combat::TornadoFightMgr::Instance().Update(dt); }},
+    {"ObstacleMgr.Update", [](float dt) { combat::ObstacleMgr::Instance().Update(dt); }},
 };
 
 // The components every window template names, before the first template loads. Window
@@ -89,6 +104,10 @@ constexpr FrameStep kBattleSteps[] = {
 void RegisterComponents() {
     engine::RegisterBuiltInComponents();
     LangProxy::RegisterType();
+    city::RegisterCityComponents();
+    combat::RegisterCombatComponents();
+    camera::RegisterCameraComponents();
+    ui::RegisterUiComponents();
 }
 
 // Purchases start before anything can sell; IAPManager.InitIAP takes over this call when the
@@ -103,6 +122,7 @@ void Launch::AwakeSingleton() {
     UseEnUsCulture();
     engine::Services::Instance().System().SetKeepScreenOn(true);
     RegisterComponents();
+    camera::CreateCameraRig();
     // The routine runner for plain objects lives beside Launch (sounds go through SoundMgr, a
     // plain manager over the audio service). The game never loads another scene, so the node
     // needs no protection from one.
@@ -147,8 +167,8 @@ void Launch::Update(float dt) {
     if (input.GetKeyDown(engine::Key::Escape) || input.GetKeyDown(engine::Key::Back)) {
         WindowMgr::Instance().CloseTopClosable();
     }
-    // CameraMgr::Instance().Update(dt) fills this slot when the camera arrives; it runs every
-    // frame, also before initialisation has finished.
+    // Every frame, also before initialisation has finished.
+    camera::CameraMgr::Instance().Update(dt);
     ReportStep("CameraMgr.Update");
     if (BattleMgr::Instance().state != BattleState::Game) return;
     for (const FrameStep& step : kBattleSteps) {
@@ -157,8 +177,8 @@ void Launch::Update(float dt) {
     }
 }
 
-void Launch::LateUpdate(float /*dt*/) {
-    // CameraMgr::Instance().LateUpdate(dt) fills this slot when the camera arrives.
+void Launch::LateUpdate(float dt) {
+    camera::CameraMgr::Instance().LateUpdate(dt);
     ReportStep("CameraMgr.LateUpdate");
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "economy/WorldMgr.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -54,7 +55,7 @@ void LoadingWindow::Update(float dt) {
 
 void LoadingWindow::Complete() {
     isComplete = true;
-    // WorldMgr::Instance().isOnChange = false goes here when the world manager arrives.
+    economy::WorldMgr::Instance().isOnChange = false;
     const bool toCity = isMain;
     // Used up: the next loading ends in the city unless the mini-game asks again.
     isMain = true;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Vec3.h"
+#include "engine/scene/Component.h"
+#include "framework/bus/MsgArgs.h"
+
+namespace engine {
+class Node;
+class ParticleSystem;
+}
+
+namespace city {
+
+class DT_Tornado;
+class TornadoSound;
+
+// The tornado that is shown: its level, its reach, its sound and its upgrade effect. Lives on
+// the tornado group node ("Group_LV{n}"); the world view re-arms it whenever the group becomes
+// the active one.
+class TornadoView : public engine::Component {
+public:
+    static constexpr float MUSIC_VOLUME = 0.3f;
+
+    ~TornadoView() override;
+    void Awake() override;
+
+    void SetData(int level);
+    void SetMusic();
+    void SetEffectDistance();
+    void PlayFx();
+    void ClearData();
+    engine::Vec3 GetMeteoritePos() const;
+    // Reach by tornado level (1..10); `fallback` outside that range.
+    static int EffectDistanceFor(int level, int fallback);
+
+    engine::Node* itemGO() const { return &node(); }
+    engine::Node* Trans() const { return &node(); }
+
+    engine::ParticleSystem* upgradeFX = nullptr;
+    std::vector<TornadoSound*> audioSourceList;
+    DT_Tornado* dT_Tornado = nullptr;
+    int level = 0;
+    int effectDistance = 0;
+
+private:
+    void OnOpenMusicChange(const framework::MsgArgs& args);
+    bool registered_ = false;
+};
+
+}  // namespace city

@@ -1,0 +1,7 @@
+#include "combat/CityLink.h"
+
+namespace combat {
+
+CityLink::CityLink() : scene_(MakeCityScene()) {}
+
+}  // namespace combat

@@ -1,0 +1,22 @@
+#include "ui/UiRegistration.h"
+
+#include "engine/ui/RecyclingScrollList.h"
+#include "framework/ui/WindowRegistration.h"
+#include "ui/MainWindow.h"
+#include "ui/NewSceneWindow.h"
+#include "ui/ResetFloorWindow.h"
+#include "ui/SettingWindow.h"
+#include "ui/TopDataWindow.h"
+
+namespace ui {
+
+void RegisterUiComponents() {
+    engine::ui::RecyclingScrollList::Register();
+    framework::RegisterWindowType<MainWindow>();
+    framework::RegisterWindowType<TopDataWindow>();
+    framework::RegisterWindowType<ResetFloorWindow>();
+    framework::RegisterWindowType<NewSceneWindow>();
+    framework::RegisterWindowType<SettingWindow>();
+}
+
+}  // namespace ui

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ui {
+
+// Makes the economy screens' windows and the recycling list known to the component registry, so
+// their templates and the window manager can name them. Idempotent.
+void RegisterUiComponents();
+
+}  // namespace ui

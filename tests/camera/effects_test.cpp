@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "camera/CameraFixture.h"
+#include "camera/CoinCountProxy.h"
+#include "camera/EffectStarters.h"
+#include "camera/FxCoinProxy.h"
+#include "camera/FxMgr.h"
+#include "camera/FxType.h"
+#include "camera/SkyBoxProxy.h"
+#include "camera/SkyMaterialAsset.h"
+#include "engine/FrameLoop.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/SkyMaterial.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/bus/Send.h"
+#include "framework/data/RefDataMgr.h"
+#include "framework/pool/ObjectPool.h"
+
+namespace camera::test {
+namespace {
+
+using engine::Vec3;
+using framework::ObjectPool;
+using framework::Send;
+using framework::SendType;
+
+// Whole engine frames: scene updates, routines and tweens.
+class EffectsTest : public CameraTest {
+protected:
+    void SetUp() override {
+        CameraTest::SetUp();
+        ObjectPool::Instance().Init();
+        framework::RefDataMgr::Instance().LoadTable("units");  // the amount suffixes
+        FxMgr::Instance().Init();
+    }
+    static engine::Scene& scene() { return engine::SceneManager::Instance().Active(); }
+    static void Step(float dt = kFrame) { engine::FrameLoop(scene()).Step(dt); }
+    static void RunFrames(float seconds) {
+        for (float t = 0; t < seconds - 1e-5f; t += kFrame) Step();
+    }
+    static size_t Pooled(std::string_view name) { return ObjectPool::Instance().PooledCount(std::string(name) + "(Clone)"); }
+};
+
+// ---- FxPlay and FlyText -------------------------------------------------------------------------
+
+TEST_F(EffectsTest, AnExplosionBurstsAtThePositionAndGoesBackAfterTwoSeconds) {
+    Send::SendMsg(SendType::FxPlay, FxType::Explode, Vec3{3, 1, -2}, 2.5f);
+    engine::Node* fx = scene().Find("Pool/FX_explosion(Clone)");
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->Position(), (Vec3{3, 1, -2}));
+    EXPECT_EQ(fx->LocalScale(), (Vec3{2.5f, 2.5f, 2.5f}));
+    RunFrames(1.9f);
+    EXPECT_TRUE(fx->ActiveSelf());
+    RunFrames(0.2f);
+    EXPECT_FALSE(fx->ActiveSelf());
+    EXPECT_EQ(Pooled("FX_explosion"), 1u);
+
+    // Nothing is authored for an unlock burst.
+    EXPECT_EQ(FxMgr::Instance().PlayFx(FxType::Unlock, {}, 1), nullptr);
+}
+
+TEST_F(EffectsTest, AFlyTextShowsThePlusAmountOverTheMainWindowWithCoins) {
+    EXPECT_EQ(FxMgr::FlyTextOf(1234), "+1.23K");
+    engine::Node* window = scene().CreateNode("MainWindow");
+    CameraLinks::Instance().mainWindowNode = [window] { return window; };
+
+    Send::SendMsg(SendType::FlyText, 1234.0);
+    engine::Node* label = window->Find("MoneyCount(Clone)");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Find("Root/Text (TMP)")->GetComponent<engine::ui::Text>()->text, "+1.23K");
+    EXPECT_EQ(label->LocalPosition(), FxMgr::kFlyTextPosition);
+    EXPECT_EQ(label->LocalScale(), FxMgr::kFlyTextScale);
+    engine::Node* coins = scene().Find("Pool/FX_Money(Clone)");
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->Position(), label->Position());
+    RunFrames(2.05f);
+    EXPECT_FALSE(label->ActiveSelf());
+    EXPECT_FALSE(coins->ActiveSelf());
+    EXPECT_EQ(Pooled("MoneyCount"), 1u);
+    EXPECT_EQ(Pooled("FX_Money"), 1u);
+}
+
+TEST_F(EffectsTest, ClearStopsListening) {
+    FxMgr::Instance().Clear();
+    Send::SendMsg(SendType::FxPlay, FxType::Explode, Vec3{}, 1.0f);
+    EXPECT_EQ(scene().Find("Pool/FX_explosion(Clone)"), nullptr);
+}
+
+// ---- The income pop-up ------------------------------------------------------------------------
+
+TEST_F(EffectsTest, ThePopUpShowsTheAmountHidesAfterFourSecondsAndCallsBackOnce) {
+    engine::Node* popup = ObjectPool::Instance().Get("Particle", "CoinCount", false);
+    ASSERT_NE(popup, nullptr);
+    auto* proxy = popup->GetComponent<CoinCountProxy>();
+    ASSERT_NE(proxy, nullptr);
+    int hidden = 0;
+    proxy->SetData(1500, [&hidden](CoinCountProxy*) { ++hidden; });
+    EXPECT_EQ(proxy->txtMoney->text, "<sprite=0>+1.50K");
+    EXPECT_TRUE(proxy->anim->Enabled());
+    RunFrames(3.9f);
+    EXPECT_EQ(hidden, 0);
+    RunFrames(0.2f);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(proxy->anim->Enabled());
+    EXPECT_TRUE(popup->ActiveSelf()) << "parked, not deactivated";
+    EXPECT_EQ(popup->Position(), ObjectPool::kParkPosition);
+    RunFrames(5);
+    EXPECT_EQ(hidden, 1);
+}
+
+TEST_F(EffectsTest, TheSameAmountKeepsItsTextAndDoubleIncomeRewritesIt) {
+    engine::Node* popup = ObjectPool::Instance().Get("Particle", "CoinCount", false);
+    auto* proxy = popup->GetComponent<CoinCountProxy>();
+    proxy->SetData(200, nullptr);
+    proxy->txtMoney->text = "kept";
+    proxy->SetData(200, nullptr);
+    EXPECT_EQ(proxy->txtMoney->text, "kept");
+    economy::WorldMgr::Instance().DoubleIncome = true;
+    proxy->SetData(200, nullptr);
+    EXPECT_EQ(proxy->txtMoney->text, "<sprite=0>+200 x2");
+    proxy->SetData(300, nullptr);
+    EXPECT_EQ(proxy->txtMoney->text, "<sprite=0>+300 x2");
+}
+
+TEST_F(EffectsTest, ClearingThePopUpEarlyStopsItsTimer) {
+    engine::Node* popup = ObjectPool::Instance().Get("Particle", "CoinCount", false);
+    auto* proxy = popup->GetComponent<CoinCountProxy>();
+    int hidden = 0;
+    proxy->SetData(10, [&hidden](CoinCountProxy*) { ++hidden; });
+    proxy->ClearData();
+    EXPECT_EQ(hidden, 1);
+    RunFrames(4.5f);
+    EXPECT_EQ(hidden, 1);
+}
+
+// ---- Flying coins ---------------------------------------------------------------------------------
+
+TEST(FxCoinScatter, ThePointIsRadiusAboveTheSpawnTurnedByTheAngle) {
+    const Vec3 at{10, 20, 0};
+    struct Case {
+        int angle;
+        Vec3 expected;
+    };
+    for (const Case& c : {Case{0, {10, 22, 0}}, Case{90, {8, 20, 0}}, Case{180, {10, 18, 0}}, Case{270, {12, 20, 0}}}) {
+        const Vec3 p = FxCoinProxy::ScatterPoint(at, 2, c.angle);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-4f) << c.angle;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-4f) << c.angle;
+        EXPECT_EQ(p.z, 0) << c.angle;
+    }
+}
+
+class FxCoinTest : public EffectsTest {
+protected:
+    void SetUp() override {
+        EffectsTest::SetUp();
+        node = ObjectPool::Instance().Get("Particle", "FxFly", false);
+        ASSERT_NE(node, nullptr);
+        coin = node->GetOrAddComponent<FxCoinProxy>();
+    }
+    static void Tweens(float seconds) { engine::TweenManager::Instance().Step(seconds, seconds); }
+
+    engine::Node* node = nullptr;
+    FxCoinProxy* coin = nullptr;
+};
+
+TEST_F(FxCoinTest, TheIconSetsTheCoinsSize) {
+    coin->SetData("money5");
+    EXPECT_EQ(node->GetComponent<engine::ui::RectTransform>()->Size(), engine::Vec2(70, 70));
+    EXPECT_EQ(node->Find("imgIcon")->GetComponent<engine::ui::Image>()->sprite, "money5");
+    coin->SetData("coin_02");
+    EXPECT_EQ(node->GetComponent<engine::ui::RectTransform>()->Size(), engine::Vec2(58, 58));
+    EXPECT_FALSE(coin->canCollect);
+}
+
+TEST_F(FxCoinTest, ACoinScattersInThreeEighthsOfASecondThenFliesHomeAndReturnsOnce) {
+    coin->SetData("money5");
+    coin->SetSpeed(2, 5);
+    const Vec3 spawn{0, 0, 0};
+    const Vec3 target{0, 10, 0};
+    coin->Spawn(spawn, target, 0.75f, 1);
+    EXPECT_NEAR((coin->flyPos - spawn).Length(), 0.75f, 1e-5f);
+    Tweens(0);  // the move starts on the next step
+    Tweens(0.37f);
+    EXPECT_LT((node->Position() - spawn).Length(), 0.75f);
+    EXPECT_EQ(Pooled("FxFly"), 0u);
+    Tweens(0.005f);
+    // At the scatter point the flight home begins at once.
+    EXPECT_NEAR((node->Position() - coin->flyPos).Length(), 0, 1e-4f);
+    EXPECT_FALSE(coin->canCollect);
+    const float home = (target - coin->flyPos).Length() / 5;
+    Tweens(0);
+    Tweens(home - 0.01f);
+    EXPECT_EQ(Pooled("FxFly"), 0u);
+    EXPECT_TRUE(node->ActiveSelf());
+    Tweens(0.02f);
+    EXPECT_EQ(node->Position(), target);
+    EXPECT_EQ(Pooled("FxFly"), 1u);
+    EXPECT_FALSE(node->ActiveSelf());
+    coin->ClearData();
+    coin->Collect();
+    Tweens(1);
+    EXPECT_EQ(Pooled("FxFly"), 1u) << "never twice";
+}
+
+TEST_F(FxCoinTest, CollectBeforeTheScatterPointDoesNothing) {
+    coin->SetData("money5");
+    coin->Spawn({}, {5, 5, 0}, 0.75f, 2);
+    EXPECT_EQ(node->LocalScale(), (Vec3{2, 2, 2}));
+    Tweens(0);
+    Tweens(0.1f);
+    const engine::TweenHandle scatter = coin->tweener;
+    coin->Collect();
+    EXPECT_EQ(coin->tweener, scatter);
+}
+
+TEST_F(FxCoinTest, SpawnAnglesCoverTheWholeCircle) {
+    // Range(0, 361) includes 360; seeded, so the draw is repeatable.
+    engine::Random::Instance().Seed(11);
+    bool left = false;
+    bool right = false;
+    for (int i = 0; i < 40; ++i) {
+        coin->Spawn({}, {}, 1, 1);
+        left = left || coin->flyPos.x < -0.5f;
+        right = right || coin->flyPos.x > 0.5f;
+        EXPECT_NEAR(coin->flyPos.Length(), 1, 1e-5f);
+    }
+    EXPECT_TRUE(left && right);
+}
+
+TEST_F(FxCoinTest, TheScreensStartACoinWithOneCall) {
+    StartFlyCoin(*node, "money5", {0, 0, 0}, {0, 3, 0});
+    EXPECT_EQ(coin->rotSpeed, 2);
+    EXPECT_EQ(coin->speed, 5);
+    EXPECT_NEAR((coin->flyPos).Length(), kFlyCoinRadius, 1e-5f);
+    for (int i = 0; i < 10; ++i) Tweens(0.25f);
+    EXPECT_EQ(Pooled("FxFly"), 1u);
+}
+
+TEST_F(EffectsTest, TheScreensStartAPopUpWithOneCall) {
+    engine::Node* popup = ObjectPool::Instance().Get("Particle", "CoinCount", false);
+    int done = 0;
+    StartCoinCount(*popup, 42, [&done] { ++done; });
+    EXPECT_EQ(popup->GetComponent<CoinCountProxy>()->txtMoney->text, "<sprite=0>+42");
+    RunFrames(4.1f);
+    EXPECT_EQ(done, 1);
+}
+
+// ---- The sky ------------------------------------------------------------------------------------
+
+TEST(SkyMaterialChoice, FollowsTheUnlockedFloors) {
+    const std::vector<std::pair<int, std::string_view>> cases = {
+        {0, "Skybox_LV1"}, {4, "Skybox_LV1"}, {5, "Skybox_LV5"}, {7, "Skybox_LV5"}, {8, "Skybox_LV8"}, {10, "Skybox_LV8"}};
+    for (const auto& [floors, name] : cases) EXPECT_EQ(SkyBoxProxy::MaterialNameFor(floors), name) << floors;
+}
+
+class SkyTest : public EffectsTest {
+protected:
+    void SetUp() override {
+        EffectsTest::SetUp();
+        Step();  // the sky starts with the first frame
+        sky = rig->GetComponentInChildren<SkyBoxProxy>();
+        ASSERT_NE(sky, nullptr);
+        ASSERT_NE(sky->sceneSky, nullptr);
+        ASSERT_NE(sky->skybox, nullptr);
+        ASSERT_NE(sky->sceneSky, sky->skybox);
+    }
+    static engine::Color Top(std::string_view material) { return SkyMaterialLibrary::Instance().Load(material)->topColor; }
+
+    SkyBoxProxy* sky = nullptr;
+};
+
+TEST_F(SkyTest, TheFifthFloorSwitchesToTheSecondSkyAndTheMiniGameHasItsOwn) {
+    Unlock(4);
+    Send::SendMsg(SendType::ChangeSkyBox);
+    EXPECT_EQ(sky->sceneSky->topColor, Top("Skybox_LV1"));
+    Unlock(5);
+    Send::SendMsg(SendType::ChangeSkyBox);
+    EXPECT_EQ(sky->sceneSky->topColor, Top("Skybox_LV5"));
+    EXPECT_EQ(sky->skybox->topColor, Top("Skybox_LV5"));
+    EXPECT_NE(Top("Skybox_LV5"), Top("Skybox_LV1"));
+
+    Send::SendMsg(SendType::EnterTornadoGame);
+    EXPECT_EQ(sky->sceneSky->topColor, Top("Skybox_default"));
+    EXPECT_EQ(sky->skybox->topColor, Top("Skybox_LV5")) << "the sky component keeps its material";
+    Send::SendMsg(SendType::ExitTornadoGame);
+    EXPECT_EQ(sky->sceneSky->topColor, Top("Skybox_LV5"));
+}
+
+TEST_F(SkyTest, TheSkyTurnsAndIsSetBackWhenTheGameQuits) {
+    Send::SendMsg(SendType::ChangeSkyBox);
+    const float start = sky->value;
+    RunFrames(2);
+    EXPECT_NEAR(sky->value - start, 2 * sky->speed, 0.05f);
+    SkyMaterialAsset* material = SkyMaterialLibrary::Instance().Find("Skybox_LV1");
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->rotation, sky->value);
+    scene().SendApplicationQuit();
+    EXPECT_EQ(material->rotation, 0);
+}
+
+TEST_F(SkyTest, AMissingMaterialIsReportedAndKeepsTheSky) {
+    EXPECT_EQ(SkyMaterialLibrary::Instance().Load("Skybox_none"), nullptr);
+    EXPECT_EQ(SkyMaterialLibrary::Instance().Load("Skybox_none"), nullptr);
+}
+
+TEST_F(SkyTest, ADestroyedSkyHearsNothing) {
+    scene().DestroyImmediate(rig);
+    Send::SendMsg(SendType::ChangeSkyBox);
+    Send::SendMsg(SendType::EnterTornadoGame);
+    EXPECT_EQ(Send::Instance().HandlerCount(SendType::ChangeSkyBox), 0u);
+}
+
+}  // namespace
+}  // namespace camera::test

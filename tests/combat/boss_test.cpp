@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "combat/BossInfo.h"
+#include "combat/BossMgr.h"
+#include "combat/BossView.h"
+#include "combat/BossViewMgr.h"
+#include "combat/CombatFixture.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/bus/Send.h"
+#include "framework/pool/ObjectPool.h"
+#include "framework/save/LocalSave.h"
+#include "support/RestartManager.h"
+
+namespace combat::test {
+namespace {
+
+using framework::SendType;
+
+TEST(BossBreakIndexTest, FragmentsGoneFollowTheHitPointRate) {
+    struct Case {
+        int count;
+        float rate;
+        int broken;
+    };
+    const Case cases[] = {
+        {60, 0.99f, -1},  // 60 - 59 - 2: nothing breaks off yet
+        {60, 0.5f, 28},   // 60 - 30 - 2
+        {60, 1.0f, -2},   // a strike of nothing at full hit points
+        {60, 0.0f, 60},   // dead: everything goes
+        {60, -0.1f, 60},
+        {9, 0.5f, 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BossView::BrokenIndex(c.count, c.rate), c.broken) << c.rate;
+}
+
+// A boss figure built by hand: 60 fragments, its bar and its damage-number anchor.
+class BossViewTest : public CombatTest {
+protected:
+    void SetUp() override {
+        CombatTest::SetUp();
+        StartCity(2);
+        World(1000).SetHasBoss(true);
+        framework::ObjectPool::Instance().Init();
+    }
+
+    engine::Node* Figure(int fragments = 60) {
+        engine::Node* root = scene().CreateNode("Boss_Test");
+        root->CreateChild("Point");
+        engine::Node* canvas = root->CreateChild("Canvas");
+        engine::Node* bar = canvas->CreateChild("BG");
+        engine::Node* mask = bar->CreateChild("mask");
+        mask->CreateChild("progress1")->AddComponent<engine::ui::Image>();
+        mask->CreateChild("Text (1)")->AddComponent<engine::ui::Text>();
+        canvas->CreateChild("HP");
+        engine::Node* pieces = root->CreateChild("Fragments");
+        for (int i = 0; i < fragments; ++i) pieces->CreateChild("F_" + std::to_string(i))->SetLocalPosition({0, 0.1f * i, 0});
+        return root;
+    }
+
+    // A view of a fighting boss (its entrance over) with the given hit points left.
+    std::unique_ptr<BossView> Fighting(BossInfo& info) {
+        auto view = std::make_unique<BossView>(Figure());
+        view->SetData(&info);
+        Run(1.2f);
+        EXPECT_FALSE(view->NoDamage);
+        return view;
+    }
+
+    void Run(float seconds, float dt = 0.05f) {
+        for (float t = 0; t < seconds - 1e-4f; t += dt) Frame(dt);
+    }
+    economy::test::MsgRecorder recorderAfterDeath;
+
+    static int Destroyed(const BossView& view) {
+        int n = 0;
+        for (const auto& f : view.Fragments) n += f->isDestroy ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(BossViewTest, AStrikeBreaksOffTheFragmentsUpToTheIndexAndShakesTheNextTwenty) {
+    BossInfo info(1000, 2, 1000);
+    auto view = Fighting(info);
+    view->DoDamage(500, 1.5f);  // rate 0.5: D = 28
+    EXPECT_EQ(info.Hp(), 500);
+    for (int i = 0; i < 60; ++i) {
+        const BossFragmentView& f = *view->Fragments[static_cast<size_t>(i)];
+        EXPECT_EQ(f.isDestroy, i <= 28) << i;
+        // Broken ones fly; 29..48 tremble; the rest stand still.
+        EXPECT_EQ(f.tween.IsActive(), i <= 48) << i;
+    }
+    EXPECT_EQ(view->txtHP->text, "500");
+    EXPECT_FLOAT_EQ(view->imgHp->FillAmount(), 0.5f);
+}
+
+TEST_F(BossViewTest, FirstStrikesOnlyTremble) {
+    BossInfo info(1000, 2, 1000);
+    auto view = Fighting(info);
+    view->DoDamage(0, 1.5f);  // rate 1: D = -2, fragments 0..18 tremble
+    EXPECT_EQ(Destroyed(*view), 0);
+    for (int i = 0; i < 60; ++i) EXPECT_EQ(view->Fragments[static_cast<size_t>(i)]->tween.IsActive(), i <= 18) << i;
+    view->DoDamage(10, 1.5f);  // rate 0.99: D = -1, fragments 0..19 tremble
+    EXPECT_EQ(Destroyed(*view), 0);
+    EXPECT_TRUE(view->Fragments[19]->tween.IsActive());
+    EXPECT_FALSE(view->Fragments[20]->tween.IsActive());
+}
+
+// Checks, when the boss's death is announced, that no fragment has broken off yet.
+struct DeathProbe {
+    void On(const framework::MsgArgs&) {
+        ++deaths;
+        brokenAtDeath = 0;
+        for (const auto& f : view->Fragments) brokenAtDeath += f->isDestroy ? 1 : 0;
+    }
+    BossView* view = nullptr;
+    int deaths = 0;
+    int brokenAtDeath = -1;
+};
+
+TEST_F(BossViewTest, TheKillingStrikeAnnouncesTheDeathBeforeEveryFragmentBreaksOff) {
+    BossInfo info(1000, 2, 1000);
+    auto view = Fighting(info);
+    DeathProbe probe{view.get()};
+    framework::Send::RegisterMsg(SendType::BossDeath, framework::Handler(&probe, &DeathProbe::On));
+    view->DoDamage(2000, 1.5f);
+    EXPECT_EQ(info.Hp(), 0);
+    EXPECT_EQ(probe.deaths, 1);
+    EXPECT_EQ(probe.brokenAtDeath, 0);
+    EXPECT_EQ(Destroyed(*view), 60);
+    EXPECT_FALSE(view->HpGo->ActiveSelf());
+    // Every fragment flies in (distance / tornado strength), then the figure is recycled.
+    Run(3.0f);
+    EXPECT_TRUE(view->IsRecycled());
+    framework::Send::UnregisterMsg(SendType::BossDeath, framework::Handler(&probe, &DeathProbe::On));
+}
+
+TEST_F(BossViewTest, StrikesDuringTheEntranceAreLost) {
+    BossInfo info(1000, 2, 1000);
+    BossView view(Figure());
+    view.SetData(&info);
+    EXPECT_TRUE(view.NoDamage);
+    view.DoDamage(300, 1.5f);
+    EXPECT_EQ(info.Hp(), 1000);
+    EXPECT_EQ(Destroyed(view), 0);
+}
+
+TEST_F(BossViewTest, AMeteoriteTakesFivePercentAndShowsATripleSizedNumber) {
+    BossInfo info(1000, 2, 1000);
+    auto view = Fighting(info);
+    view->DoDamageRate(5.0f);
+    EXPECT_EQ(info.Hp(), 950);
+    engine::Node* number = view->damagePoint->Child(0);
+    ASSERT_NE(number, nullptr);
+    engine::Node* text = number->Find("Text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetComponent<engine::ui::Text>()->text, "-50");
+    EXPECT_FLOAT_EQ(text->LocalScale().x, 3.0f);
+    // 5 % of 30 is 1.5: one hit point.
+    BossInfo small(1000, 3, 30);
+    auto other = Fighting(small);
+    other->DoDamageRate(5.0f);
+    EXPECT_EQ(small.Hp(), 29);
+}
+
+TEST_F(BossViewTest, ARestartRebuildsTheBossFromItsStoredHitPointsWithBrokenFragmentsHidden) {
+    {
+        BossInfo info(1000, 2, 1000);
+        auto view = Fighting(info);
+        view->DoDamage(500, 1.5f);
+    }
+    EXPECT_EQ(framework::LocalSave::GetInt("World_1000_2_BOSS_HP"), 500);
+    BossInfo again(1000, 2, 1000);
+    EXPECT_EQ(again.Hp(), 500);
+    BossView rebuilt(Figure());
+    rebuilt.SetData(&again);
+    for (int i = 0; i < 60; ++i) {
+        const BossFragmentView& f = *rebuilt.Fragments[static_cast<size_t>(i)];
+        EXPECT_EQ(f.isDestroy, i <= 28) << i;
+        EXPECT_EQ(f.go->ActiveSelf(), i > 28) << i;
+    }
+    EXPECT_EQ(rebuilt.RecycleFragments.size(), 29u);
+}
+
+TEST_F(BossViewTest, TheManagerBuildsTheBossOfTheFloorCountAndRoutesStrikes) {
+    BossTable();
+    BossMgr::Instance().Init();
+    BossViewMgr::Instance().Init();
+    BossViewMgr& views = BossViewMgr::Instance();
+    ASSERT_NE(views.curBossView, nullptr);
+    EXPECT_EQ(views.curBossView->info->Index, 2);
+    EXPECT_EQ(views.curBossView->go->Name(), "Boss_LV2(Clone)");
+    EXPECT_GE(views.curBossView->Fragments.size(), 40u);
+    EXPECT_FLOAT_EQ(views.curBossView->go->LocalPosition().x, 4.0f);
+    Run(1.2f);
+    framework::Send::SendMsg(SendType::TornadoAttack, 1500);
+    EXPECT_EQ(views.curBossView->info->Hp(), 500);
+    EXPECT_TRUE(views.m_windTrailCoroutine.Valid());
+    // The killing strike frees the world's floors and forgets the view.
+    framework::Send::SendMsg(SendType::TornadoAttack, 1000);
+    EXPECT_EQ(views.curBossView, nullptr);
+    EXPECT_FALSE(World(1000).HasBoss());
+    EXPECT_TRUE(views.bossViewDic.empty());
+    EXPECT_FALSE(views.m_windTrailCoroutine.Valid());
+    // Two seconds later the camera and the flow are released.
+    recorderAfterDeath.Listen({SendType::CameraCancelLock, SendType::RefreshMoveSpeed});
+    Run(2.1f);
+    EXPECT_EQ(recorderAfterDeath.Count(SendType::CameraCancelLock), 1u);
+    EXPECT_GE(recorderAfterDeath.Count(SendType::RefreshMoveSpeed), 1u);
+    EXPECT_EQ(views.GetDamagePos().x, BossViewMgr::NO_BOSS_DAMAGE_POS.x);
+}
+
+}  // namespace
+}  // namespace combat::test

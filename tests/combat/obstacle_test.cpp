@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "combat/ObstacleMgr.h"
+#include "combat/TornadoFightMgr.h"
+#include "combat/CombatFixture.h"
+#include "engine/scene/Node.h"
+#include "framework/bus/Send.h"
+#include "framework/pool/ObjectPool.h"
+
+namespace combat::test {
+namespace {
+
+using framework::SendType;
+
+// Obstacles from the real "SmallObstacle" template in world 1000.
+struct ClearProbe {
+    void On(const framework::MsgArgs& args) { radius = args.Float(1); }
+    float radius = -1;
+};
+
+class ObstacleTest : public CombatTest {
+protected:
+    void Start(int floors) {
+        StartCity(floors);
+        framework::ObjectPool::Instance().Init();
+        TornadoFightMgr::Instance().Init();
+        ObstacleMgr::Instance().Init();
+        recorder.Listen({SendType::AddObstacle, SendType::StartClearObstacle, SendType::BossClearItem, SendType::FlyText,
+                         SendType::RemoveObstacle, SendType::ObstacleChange});
+        framework::Send::RegisterMsg(SendType::BossClearItem, framework::Handler(&clearRadius, &ClearProbe::On));
+    }
+    void TearDown() override {
+        framework::Send::UnregisterMsg(SendType::BossClearItem, framework::Handler(&clearRadius, &ClearProbe::On));
+        CombatTest::TearDown();
+    }
+    static ObstacleMgr& Mgr() { return ObstacleMgr::Instance(); }
+    void Run(float seconds, float dt = 0.05f) {
+        for (float t = 0; t < seconds - 1e-4f; t += dt) {
+            Mgr().Update(dt);
+            Frame(dt);
+        }
+    }
+    // From the spawn attempt at 60 s to the start of the tear-down, 3 s later.
+    void SpawnAndArrive() {
+        Run(60.0f);
+        ASSERT_TRUE(Mgr().hasObstacle);
+        Run(3.05f);
+        ASSERT_TRUE(Mgr().isClearObstacle);
+    }
+
+    economy::test::MsgRecorder recorder;
+    ClearProbe clearRadius;
+};
+
+TEST_F(ObstacleTest, OneFloorBringsTheSmallestItemToTwoUnits) {
+    Start(1);
+    Run(59.9f);
+    EXPECT_FALSE(Mgr().hasObstacle);
+    Run(0.15f);
+    ASSERT_TRUE(Mgr().hasObstacle);
+    const ObstacleView& view = *Mgr().obstacleView;
+    ASSERT_NE(view.showItem, nullptr);
+    EXPECT_EQ(view.showItem->Name(), "Item_1_2");
+    EXPECT_EQ(view.index, 2);
+    EXPECT_EQ(view.HP, 40);
+    EXPECT_FALSE(Mgr().isClearObstacle);
+    Run(3.05f);
+    EXPECT_TRUE(Mgr().isClearObstacle);
+    EXPECT_FLOAT_EQ(view.go->LocalPosition().x, 2.0f);
+    EXPECT_EQ(recorder.Count(SendType::StartClearObstacle), 1u);
+    // Props within 20 (twice the distance, at least 20) of the obstacle are cleared.
+    EXPECT_FLOAT_EQ(clearRadius.radius, 20.0f);
+    EXPECT_TRUE(economy::WorldMgr::Instance().IsObstacleClearing());
+}
+
+TEST_F(ObstacleTest, FortyHitPointsLastTenSecondsAndTheRewardIsTheIncomeWhenTheShrinkingEnds) {
+    Start(1);
+    SpawnAndArrive();
+    const ObstacleView& view = *Mgr().obstacleView;
+    Run(9.8f);
+    EXPECT_GT(view.HP, 0);
+    Run(0.4f);
+    EXPECT_EQ(view.HP, 0);
+    EXPECT_FALSE(view.hpGo->ActiveSelf());
+    // While it spins in, the income doubles: the reward reads the income at the end.
+    const double gold = framework::CurrencyMgr::Instance().Gold();
+    economy::WorldMgr::Instance().DoubleIncome = true;
+    const double income = economy::WorldMgr::Instance().CurSecIncome();
+    ASSERT_GT(income, 0.0);
+    Run(0.85f);
+    ASSERT_EQ(recorder.Count(SendType::FlyText), 1u);
+    EXPECT_DOUBLE_EQ(recorder.Last(SendType::FlyText)->numbers[0], income * 10);
+    EXPECT_DOUBLE_EQ(framework::CurrencyMgr::Instance().Gold(), gold + income * 10);
+    // Half a second later it is removed; until then the flow stays stopped.
+    EXPECT_TRUE(Mgr().isClearObstacle);
+    Run(0.55f);
+    EXPECT_EQ(recorder.Count(SendType::RemoveObstacle), 1u);
+    EXPECT_FALSE(Mgr().hasObstacle);
+    EXPECT_FALSE(Mgr().isClearObstacle);
+    EXPECT_EQ(recorder.Count(SendType::ObstacleChange), 1u);
+}
+
+TEST_F(ObstacleTest, ABossRemovesTheObstacleWithoutReward) {
+    Start(1);
+    SpawnAndArrive();
+    Run(10.1f);  // drawn in now
+    ASSERT_EQ(Mgr().obstacleView->HP, 0);
+    const double gold = framework::CurrencyMgr::Instance().Gold();
+    framework::Send::SendMsg(SendType::AddBoss);
+    EXPECT_FALSE(Mgr().hasObstacle);
+    EXPECT_FALSE(Mgr().isClearObstacle);
+    Run(2.0f);
+    EXPECT_EQ(recorder.Count(SendType::FlyText), 0u);
+    EXPECT_DOUBLE_EQ(framework::CurrencyMgr::Instance().Gold(), gold);
+}
+
+TEST_F(ObstacleTest, NoSpawnWhileABossStandsOrTheMiniGameRunsAndTheNextTryIsAMinuteLater) {
+    Start(2);
+    World(1000).SetHasBoss(true);
+    Run(60.05f);
+    EXPECT_FALSE(Mgr().hasObstacle);
+    World(1000).SetHasBoss(false);
+    city->miniGame = true;
+    Run(59.9f);
+    EXPECT_FALSE(Mgr().hasObstacle);
+    Run(0.1f);
+    EXPECT_FALSE(Mgr().hasObstacle);
+    city->miniGame = false;
+    Run(59.9f);
+    EXPECT_FALSE(Mgr().hasObstacle);
+    Run(0.15f);
+    EXPECT_TRUE(Mgr().hasObstacle);
+    EXPECT_EQ(Mgr().obstacleView->showItem->Name(), "Item_1_3");
+    EXPECT_EQ(recorder.Count(SendType::AddObstacle), 1u);
+}
+
+TEST_F(ObstacleTest, TheObstacleTableMatchesTheFloorCount) {
+    const float distances[] = {0, 2, 4, 6, 10, 10, 12, 20, 20, 25, 50, 0};
+    for (int n = 0; n <= 11; ++n) EXPECT_FLOAT_EQ(ObstacleView::DistanceFor(n), distances[n]) << n;
+}
+
+TEST_F(ObstacleTest, ClearingWithoutAnObstacleOnlyResetsTheFlags) {
+    Start(1);
+    Mgr().ClearObstacle();
+    EXPECT_FALSE(Mgr().hasObstacle);
+    EXPECT_EQ(recorder.Count(SendType::ObstacleChange), 1u);
+}
+
+}  // namespace
+}  // namespace combat::test
