@@ -309,7 +309,7 @@ TEST_F(UpgradePanelTest, OpeningTheMainWindowAgainAndAgainKeepsOneListenerEach) 
 }
 
 TEST_F(UpgradePanelTest, AWorldOfThreeFloorsHasThreeRowsAndAsksForNoMore) {
-    framework::RefCache<framework::RefFloor>::Instance().map.Clear();
+    framework::RefCache<framework::RefFloor>::Instance().map = {};
     for (int position = 1; position <= 3; ++position) AddFloor(position, 1000, 1, position);
     StartWorlds();
     ASSERT_EQ(Worlds().GetCurFloorDic().size(), 3u);
