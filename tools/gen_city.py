@@ -395,9 +395,11 @@ def write_props():
             root["children"] = prop["children"]
             write_json(os.path.join(folder, f"Item_{w}_{f}.json"), root)
         write_json(os.path.join(folder, f"Tower_{w}.json"), dict(name=f"Tower_{w}", **tower(w)))
-        write_json(os.path.join(folder, f"BigHouse_{w}.json"), big_house(w, 4, f"BigHouse_{w}"))
     for number in (3, 4, 10):
         write_json(os.path.join(folder, f"House_{number}.json"), big_house(1 + number % 3, number, f"House_{number}"))
+    # One layout big house for every theme: "BigHouse" + "(Clone)" still fits a short string, so
+    # handing it out of the pool allocates nothing.
+    write_json(os.path.join(folder, "BigHouse.json"), big_house(1, 4, "BigHouse"))
     write_json(os.path.join(folder, "PR_money.json"), money())
 
 
@@ -451,7 +453,7 @@ def write_layouts():
                 if w == 3:
                     z = -abs(z)
                 taken.append((x, z, 6.0))
-                houses.append({"name": f"BigHouse_{w}", "pos": {"x": round(x, 2), "y": 0, "z": round(z, 2)},
+                houses.append({"name": "BigHouse", "pos": {"x": round(x, 2), "y": 0, "z": round(z, 2)},
                                "eulerAngles": {"x": 0, "y": 0 if z < 0 else 180, "z": 0}})
             write_json(os.path.join(folder, "BigHouse.json"), {"list": houses})
             for level in range(LEVELS, 0, -1):
@@ -534,7 +536,29 @@ def road_tile(w, i):
             lamps.append(shape(f"LampHead_{k}_{s}", "sphere", "#FFF3C4", [x, 3.3, s * 7.0], 0.45))
     return node(f"Road_{i}", position=[-TILE + i * TILE, 0, 0], components=[
         {"class": "RoadMoveProxy", "dir": [-1, 0, 0], "borderX": -TILE * 1.5 - 0.01, "OffestX": TILE * TILES}],
-        children=[shape("Asphalt", "plane", p["road"], [0, 0.02, 0], [TILE / 10, 1, 1.0])] + dashes + curbs + walks + lamps)
+        children=[shape("Asphalt", "plane", p["road"], [0, 0.02, 0], [TILE / 10, 1, 1.0])] + dashes + curbs + walks + lamps
+        + backdrop_row(w, i))
+
+
+def backdrop_row(w, i):
+    """Decor blocks behind the prop lots that scroll with the road, so the street keeps its
+    frontage after the props nearby are taken in (they are not props: nothing takes them)."""
+    p = PALETTES[w]
+    r = rng_for("backdrop", w, i)
+    out = []
+    sides = (-1,) if w == 3 else (-1, 1)
+    for side in sides:
+        for k in range(5):
+            x = -TILE / 2 + 10 + k * 20 + r.uniform(-3, 3)
+            width = r.uniform(8, 13)
+            height = r.uniform(8, 22) if w == 1 else r.uniform(4, 8)
+            z = side * (46 + r.uniform(0, 6))
+            out.append(shape(f"Back_{side}_{k}", "box", r.choice(p["walls"]), [x, height / 2, z], [width, height, r.uniform(8, 12)]))
+            roof_kind = "cone" if w == 2 else "box"
+            roof_h = 3.0 if w == 2 else 0.8
+            out.append(shape(f"BackRoof_{side}_{k}", roof_kind, r.choice(p["roofs"]), [x, height + roof_h / 2, z],
+                             [width * (1.2 if w == 2 else 0.7), roof_h, 9]))
+    return out
 
 
 def skyline(w):
@@ -561,7 +585,7 @@ def skyline(w):
 
 def city_model(w):
     p = PALETTES[w]
-    ground = [shape("Ground", "plane", p["ground"], [70, 0, 0], [36, 1, 16])]
+    ground = [shape("Ground", "plane", p["ground"], [70, 0, 0], [36, 1, 21])]
     if w == 3:
         ground.append(shape("Water", "plane", p["water"], [70, 0.03, 62], [36, 1, 7]))
         ground.append(shape("Quay", "box", p["curb"], [70, 0.25, 31], [360, 0.5, 1.6]))

@@ -11,6 +11,7 @@ Templates (JSON node trees, see assets/README.md):
   Item/SmallObstacle         the obstacle items "Item_{w}_{i}" (w 1-3, i 2-10)
   Other/Meteorite, Other/HP  the meteorite and the damage number
   Particle/WindTrail         the wind streak
+and the stage window's layout assets/ui/Win_GameOverWindow.json.
 
 The output is committed; the game never runs this script. Deterministic: the same script writes
 the same files.
@@ -467,6 +468,82 @@ def wind_trail():
         {"class": "WindTrailProxy"}])
 
 
+# --- stage window -----------------------------------------------------------------------------
+
+# The prop each stage opens, by theme: the text key of its display name.
+PROP_NAMES = {
+    1: ["Boxes", "Trash Cans", "Benches", "Street Lamps", "Cars", "Food Trucks", "Buses", "Kiosks", "Shops", "Houses"],
+    2: ["Beach Balls", "Sunshades", "Deckchairs", "Surfboards", "Boats", "Crates", "Containers", "Lifeguard Towers",
+        "Yachts", "Lighthouses"],
+    3: ["Hay Bales", "Fences", "Scarecrows", "Sheep", "Cows", "Tractors", "Barns", "Windmills", "Silos", "Farmhouses"],
+}
+
+
+def ui(name, rect_fields, components=None, children=None, active=True):
+    n = {"name": name, "components": [dict({"class": "RectTransform"}, **rect_fields)] + (components or [])}
+    if not active:
+        n["active"] = False
+    if children:
+        n["children"] = children
+    return n
+
+
+def text(value, size, color="#3A3A3A", key=None):
+    comps = [{"class": "Text", "text": value, "fontSize": size, "color": color, "alignment": "MiddleCenter"}]
+    if key:
+        comps.append({"class": "LangProxy", "key": key})
+    return comps
+
+
+def centre(x, y, w, h):
+    return {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [x, y], "sizeDelta": [w, h]}
+
+
+def game_over_window():
+    # The prop models: the floor's icon on a glow, with the prop's display name for the text.
+    models = []
+    for world in (1, 2, 3):
+        for index in range(1, 11):
+            models.append(ui("Item_%d_%d" % (world, index), centre(0, 0, 220, 220),
+                             [{"class": "NameProxy", "Name": PROP_NAMES[world][index - 1], "speed": 0}],
+                             [ui("Glow", centre(0, 0, 260, 260), [{"class": "Image", "atlas": "Common", "sprite": "glow",
+                                                                  "color": "#FFE9A0", "raycastTarget": False}]),
+                              ui("Icon", centre(0, 0, 180, 180), [{"class": "Image", "atlas": "UI",
+                                                                  "sprite": "%d_%d" % (999 + world, index),
+                                                                  "raycastTarget": False}])],
+                             active=False))
+    prop = ui("PropModle", centre(0, 40, 560, 420), children=[
+        ui("Scale20", centre(0, 40, 220, 220), children=models),
+        ui("Tet (1)", centre(0, -110, 540, 50), text("The tornado has entered stage {0}.", 30, "#FFFFFF")),
+        ui("Tet (2)", centre(0, -160, 540, 50), text("{0} can be absorbed now.", 28, "#FFE14D")),
+    ])
+    header = ui("imgHeader", {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "anchoredPosition": [0, -56],
+                              "sizeDelta": [560, 88]},
+                [{"class": "Image", "atlas": "Common", "sprite": "panel_header", "type": "Sliced", "raycastTarget": False}],
+                [ui("txtTitle", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-32, -8]},
+                    text("Congratulations!", 40, "#FFFFFF", "Congratulations!"))])
+    bg = ui("BG", centre(0, 0, 620, 640), [{"class": "Image", "atlas": "Common", "sprite": "panel_dark", "type": "Sliced",
+                                            "raycastTarget": True}], [header])
+    button = ui("UIBtnBase", centre(0, -250, 300, 96),
+                [{"class": "Image", "atlas": "Common", "sprite": "btn_green", "type": "Sliced", "raycastTarget": True},
+                 {"class": "Button"}],
+                [ui("Text", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                    text("Continue", 34, "#FFFFFF", "Continue"))])
+    return ui("Win_GameOverWindow", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+              [{"class": "CanvasGroup"},
+               {"class": "WindowInfo", "windowType": "Modal", "openAnimType": "ScaleAndAlpha", "closeAnimType": "Alpha",
+                "animTime": 0.3, "closeOnEmpty": False, "mask": True, "group": 0},
+               {"class": "GameOverWindow"}],
+              [ui("Root", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, children=[bg, prop, button])])
+
+
+def write_window(name, tree):
+    path = os.path.join(ROOT, "..", "ui")
+    with open(os.path.join(path, "Win_" + name + ".json"), "w", encoding="utf-8") as out:
+        json.dump(tree, out, indent=1)
+        out.write("\n")
+
+
 def main():
     write("Attack", "Attack_Tornado_01", fight_tornado())
     write("Attack", "Attack_Tornado_AD", ad_tornado())
@@ -476,6 +553,7 @@ def main():
     write("Other", "Meteorite", meteorite())
     write("Other", "HP", damage_number())
     write("Particle", "WindTrail", wind_trail())
+    write_window("GameOverWindow", game_over_window())
 
 
 if __name__ == "__main__":

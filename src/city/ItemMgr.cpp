@@ -187,6 +187,9 @@ void ItemMgr::RefreshItemState() {
     if (itemMoves.empty()) return;
     tornadoView = worldView ? worldView->tornadoView : nullptr;
     if (!tornadoView) return;
+    // A prop no longer scrolling went back to the pool and may since serve as a floor item next
+    // to the tornado; re-arming it would make the layout flow seize it a second time.
+    std::erase_if(itemMoves, [](const ItemMoveProxy* p) { return !p->isMove; });
     for (ItemMoveProxy* move : itemMoves) move->RefreshState(tornadoView);
 }
 

@@ -1,6 +1,7 @@
 #include "city/ItemProxy.h"
 
 #include "city/CityUtil.h"
+#include "city/DT_Caught.h"
 #include "city/ItemEffectProxy.h"
 #include "city/ItemResetProxy.h"
 #include "city/MultipleProxy.h"
@@ -78,13 +79,17 @@ void ItemProxy::ClearData() {
     m_isClearing = true;
     if (itemEffectProxy) itemEffectProxy->ClearData();
     for (ItemEffectProxy* effect : m_itemEffects) {
-        if (effect == itemEffectProxy) continue;
+        if (&effect->node() == &node()) continue;
         if (auto* reset = effect->node().GetComponent<ItemResetProxy>()) {
             reset->ClearData();
         } else {
             effect->ClearData();
         }
     }
+    // The root itself may still be on its way in when its last slice is counted: it leaves the
+    // absorber whole, or it would be dragged along when it is handed out again.
+    if (auto* caught = node().GetComponent<DT_Caught>()) caught->ClearData();
+    if (auto* reset = node().GetComponent<ItemResetProxy>()) node().SetLocalScale(reset->oriScale);
     if (node().ActiveInHierarchy()) {
         framework::ObjectPool::Instance().Recycle(&node());
         Send::SendMsg(SendType::TornadoRemoveItem, &node());

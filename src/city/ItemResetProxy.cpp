@@ -2,6 +2,7 @@
 
 #include "city/DT_Caught.h"
 #include "city/ItemEffectProxy.h"
+#include "city/SpawnScaleAnim.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
 #include "framework/bus/Send.h"
@@ -26,7 +27,9 @@ void ItemResetProxy::Remember() {
     oriParent = node().Parent();
     oriLocalPos = node().LocalPosition();
     oriLocalEuler = node().LocalEulerAngles();
-    oriScale = node().LocalScale();
+    // A part caught while it still pops in belongs at its full size, not at the pop's scale.
+    const auto* pop = node().GetComponent<SpawnScaleAnim>();
+    oriScale = pop && pop->Playing() ? pop->Target() : node().LocalScale();
 }
 
 void ItemResetProxy::Reset(bool changePos) {

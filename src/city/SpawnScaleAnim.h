@@ -14,6 +14,7 @@ public:
     void Play(engine::Vec3 targetScale, float duration);
     void Stop();
     bool Playing() const { return duration_ > 0; }
+    engine::Vec3 Target() const { return target_; }
 
 private:
     engine::Vec3 target_{1, 1, 1};

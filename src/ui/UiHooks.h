@@ -14,7 +14,8 @@ namespace ui::hooks {
 // The one place where the economy screens reach into screens and subsystems that other parts of
 // the game own. Each function names its owner; until the owner's class exists it does the
 // neutral thing (logged where the player would miss something), and the owner replaces the body.
-// The camera's side (CameraMgr, CoinCountProxy, FxCoinProxy) is wired.
+// The camera (CameraMgr, CoinCountProxy, FxCoinProxy) and the fight tornado are wired; the other
+// screens and the advert facade are not there yet.
 
 // --- combat (TornadoFightMgr, the current world's fight tornado) ---
 // The fight tornado can buy its next level now.

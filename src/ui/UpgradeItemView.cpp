@@ -79,7 +79,7 @@ bool WorldHasBoss() {
 
 }  // namespace
 
-UpgradeItemView::UpgradeItemView(engine::Node& cell) : cell_(&cell) {
+UpgradeItemView::UpgradeItemView(engine::Node& cell) : cell_(&cell), cellRef_(cell.Weak()) {
     btnUpgrade = ComponentAt<engine::ui::Button>(cell, "btnUpgrade");
     btnUnlockGray = NodeAt(cell, "btnUpgrade/btngray");
     btnUpgradeGray = NodeAt(cell, "btnUnlock/btngray");
@@ -107,7 +107,14 @@ UpgradeItemView::UpgradeItemView(engine::Node& cell) : cell_(&cell) {
     unlockAnim = AnimatorOf(btnUnlock);
 }
 
-UpgradeItemView::~UpgradeItemView() { ClearData(); }
+// At teardown the cell may already be gone with its window; then only the bus is left to leave.
+UpgradeItemView::~UpgradeItemView() {
+    if (cellRef_.Get()) {
+        ClearData();
+    } else if (hooked_ && Send::Exists()) {
+        Send::UnregisterAllOf(this);
+    }
+}
 
 // --- binding ------------------------------------------------------------------------------
 

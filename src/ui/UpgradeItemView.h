@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Lifetime.h"
 #include "engine/math/Vec2.h"
 #include "engine/tween/TweenHandle.h"
 #include "framework/bus/MsgArgs.h"
@@ -97,6 +98,7 @@ private:
     void OnGoldChange(const framework::MsgArgs& args);
 
     engine::Node* cell_ = nullptr;
+    engine::WeakRef<engine::Node> cellRef_;
     engine::ui::Button* btnUpgrade = nullptr;
     engine::Node* btnUnlockGray = nullptr;
     engine::Node* btnUpgradeGray = nullptr;

@@ -45,6 +45,7 @@ UpgradePanel::UpgradePanel(engine::Node& panel, MainWindow* owner) : go(&panel),
     imgPanel = panel.GetComponent<engine::ui::Image>();
     scrollView = FindChild(panel, "BG/Scroll View");
     if (scrollView) circularScroll = scrollView->GetOrAddComponent<engine::ui::RecyclingScrollList>();
+    listRef_ = engine::ComponentRef<engine::ui::RecyclingScrollList>(circularScroll);
     if (engine::Node* arrow = FindChild(panel, "btnArrow/btnArrow")) btnArrow = arrow->GetComponent<engine::ui::Button>();
     imgArrow = FindChild(panel, "btnArrow/imgArrow");
     imgBtnArrow = FindChild(panel, "btnArrow");
@@ -59,12 +60,12 @@ UpgradePanel::UpgradePanel(engine::Node& panel, MainWindow* owner) : go(&panel),
 }
 
 UpgradePanel::~UpgradePanel() {
-    if (isOpen_) ClearMsg();
+    if (isOpen_ && framework::Send::Exists()) ClearMsg();
     KillSlide();
     // The list may outlive the panel for the rest of the frame; it must not call back here.
-    if (circularScroll) {
-        circularScroll->SetCellCallback({});
-        circularScroll->SetReturnCallback({});
+    if (engine::ui::RecyclingScrollList* list = listRef_.Get()) {
+        list->SetCellCallback({});
+        list->SetReturnCallback({});
     }
 }
 

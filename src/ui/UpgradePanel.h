@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math/Vec3.h"
+#include "engine/scene/Component.h"
 #include "engine/tween/TweenHandle.h"
 #include "framework/bus/MsgArgs.h"
 #include "ui/UpgradeItemView.h"
@@ -86,6 +87,7 @@ private:
     engine::Node* bottom = nullptr;
     engine::Node* scrollView = nullptr;
     engine::ui::RecyclingScrollList* circularScroll = nullptr;
+    engine::ComponentRef<engine::ui::RecyclingScrollList> listRef_;
     engine::ui::Button* btnArrow = nullptr;
     engine::Node* imgArrow = nullptr;
     engine::Node* imgBtnArrow = nullptr;

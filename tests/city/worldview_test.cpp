@@ -4,9 +4,6 @@
 #include "city/ItemMgr.h"
 #include "city/ItemMoveMgr.h"
 #include "city/ItemMoveProxy.h"
-#include "city/DT_Caught.h"
-#include <functional>
-#include <cstdio>
 
 namespace city::test {
 namespace {
@@ -205,22 +202,6 @@ TEST_F(WorldViewTest, EveryKindOfFloorItemIsTakenInAndReturnedToThePool) {
         Run(0.3f);
     }
     Run(12.0f);
-    {
-        const engine::Scene& scene = SceneNow();
-        std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
-            if (n.Name() == "Body" && n.ActiveInHierarchy()) {
-                auto* part = n.GetComponent<ItemEffectProxy>();
-                auto* caught = n.GetComponent<DT_Caught>();
-                std::string slices;
-                for (auto* sl : part->boxSlices) slices += sl->Parent()->Name() + (sl->ActiveSelf() ? "+" : "-") + (sl->GetComponent<DT_Caught>() ? (sl->GetComponent<DT_Caught>()->isScale ? "S" : "c") : "n") + " ";
-                printf("Body of %s parent=%s count=%d/%d breaking=%d rig=%d caught=%d indraft=%d scale=%d slices: %s\n",
-                       n.Parent()->Name().c_str(), n.Parent()->Name().c_str(), part->sliceResetCount, part->sliceCount, part->IsBreaking(), part->RigidbodyOn,
-                       caught != nullptr, caught ? caught->indraft : -1, caught ? caught->isScale : -1, slices.c_str());
-            }
-            for (size_t i = 0; i < n.ChildCount(); ++i) walk(*n.Child(i));
-        };
-        for (size_t i = 0; i < scene.RootCount(); ++i) walk(*scene.Root(i));
-    }
     for (int f = 1; f <= 9; ++f) {
         const std::string name = "Item_1_" + std::to_string(f) + "(Clone)";
         EXPECT_EQ(CountActive(name), 0) << name;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "city/CityComponents.h"
 #include "combat/CityLink.h"
 #include "combat/CombatRegistration.h"
 #include "economy/EconomyFixture.h"
@@ -55,6 +56,7 @@ protected:
     void SetUp() override {
         EconomyTest::SetUp();
         engine::RegisterBuiltInComponents();
+        city::RegisterCityComponents();
         RegisterCombatComponents();
         city = std::make_shared<FakeCity::State>();
         city->root = scene().CreateNode("WorldRoot");

@@ -1,0 +1,523 @@
+#!/usr/bin/env python3
+"""Writes the economy screens' window layouts (assets/ui/Win_*.json).
+
+The layouts are laid out for the 750 x 1334 reference screen. Every child path the screens'
+code looks up exists here; holders that other screens build over (boost timers, gifts, the
+flying reward, the mini-game button, the strengthen panel) are laid out complete so that the
+main screen looks finished before those screens arrive.
+"""
+import json
+import sys
+from pathlib import Path
+
+OUT = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parents[1] / "assets" / "ui"
+OUT.mkdir(parents=True, exist_ok=True)
+
+# --- palette ---------------------------------------------------------------------------------
+PANEL = "#2C5BC0"        # floor panel body
+PANEL_EDGE = "#1E448F"
+ROW = "#FFFFFF"
+ROW_SHADE = "#D5E2F7"
+INK = "#27324A"          # dark text on light rows
+INK_SOFT = "#5E6C88"
+INCOME = "#1FA243"
+WHITE = "#FFFFFF"
+GOLD_TXT = "#FFE066"
+DIM = "#0D1B3AE0"
+
+
+# --- node helpers ----------------------------------------------------------------------------
+def rect(size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5)):
+    amax = amax or amin
+    return {"class": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax),
+            "pivot": list(pivot), "sizeDelta": list(size)}
+
+
+def stretch(inset=(0, 0)):
+    return rect((-inset[0], -inset[1]), (0, 0), (1, 1))
+
+
+def image(sprite=None, atlas="Common", color="#FFFFFF", sliced=False, ray=False, **extra):
+    c = {"class": "Image", "color": color, "raycastTarget": ray}
+    if sprite:
+        c["atlas"] = atlas
+        c["sprite"] = sprite
+    if sliced:
+        c["type"] = "Sliced"
+    c.update(extra)
+    return c
+
+
+def text(value, size=28, color=WHITE, align="MiddleCenter", lang=False, rich=False):
+    comps = [{"class": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
+              "richText": rich}]
+    if lang:
+        comps.append({"class": "LangProxy", "key": value})
+    return comps
+
+
+def node(name, comps=None, children=None, pos=None, active=True, rot=None, scale=None):
+    n = {"name": name}
+    if not active:
+        n["active"] = False
+    if pos is not None:
+        n["position"] = [pos[0], pos[1], 0]
+    if rot is not None:
+        n["rotation"] = list(rot)
+    if scale is not None:
+        n["scale"] = list(scale)
+    n["components"] = comps or []
+    if children:
+        n["children"] = children
+    return n
+
+
+def label(name, value, size, pos=(0, 0), box=(300, 50), color=WHITE, align="MiddleCenter", lang=False,
+          amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), active=True):
+    return node(name, [rect(box, amin, amax, pivot)] + text(value, size, color, align, lang), pos=pos, active=active)
+
+
+def icon(name, sprite, size, pos=(0, 0), atlas="Common", color="#FFFFFF", active=True, amin=(0.5, 0.5), **extra):
+    return node(name, [rect(size, amin), image(sprite, atlas, color, preserveAspect=True, **extra)], pos=pos,
+                active=active)
+
+
+def button(name, sprite, size, pos=(0, 0), children=None, atlas="Common", color="#FFFFFF", sliced=True,
+           amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), active=True, extra=None):
+    comps = [rect(size, amin, amax, pivot), image(sprite, atlas, color, sliced=sliced, ray=True), {"class": "Button"}]
+    if extra:
+        comps += extra
+    return node(name, comps, children, pos=pos, active=active)
+
+
+def window(name, cls, layer="Normal", anim="None", close_anim="None", mask=False, close_on_empty=False,
+           children=None, fields=None):
+    comp = {"class": cls}
+    comp.update(fields or {})
+    return {
+        "name": "Win_" + name,
+        "components": [
+            stretch(),
+            {"class": "CanvasGroup", "alpha": 1, "interactable": True, "blocksRaycasts": True},
+            {"class": "WindowInfo", "windowType": layer, "openAnimType": anim, "closeAnimType": close_anim,
+             "animTime": 0.25, "closeOnEmpty": close_on_empty, "mask": mask, "group": 0},
+            comp,
+        ],
+        "children": [node("Root", [stretch()], children)],
+    }
+
+
+def write(name, layout):
+    path = OUT / ("Win_" + name + ".json")
+    path.write_text(json.dumps(layout, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+    print("wrote", path)
+
+
+def badge(name="Tip", pos=(0, 0), active=True):
+    """A red dot with an exclamation mark: something here can be bought."""
+    return node(name, [rect((40, 40)), image("badge_red", ray=False)],
+                [label("Text", "!", 26, box=(40, 40))], pos=pos, active=active)
+
+
+def coin_price(name, value="0", width=190):
+    """A price with a coin in front of it, centred in its button."""
+    return node(name, [rect((width, 44))] + text(value, 32, WHITE, "MiddleCenter"), pos=(14, -12),
+                children=[icon("imgCoin", "coin_02", (34, 34), pos=(-width / 2 + 2, 0), atlas="UI")])
+
+
+# --- the main window -------------------------------------------------------------------------
+PANEL_H = 540
+ROW_H = 140
+ROW_W = 690
+STRENGTHEN_H = PANEL_H - 84
+
+
+def floor_row():
+    """One floor of the list: the cell template of the recycling list."""
+    btn_size = (200, 92)
+    btn_pos = (ROW_W / 2 - 114, -4)
+
+    def grey():
+        return node("btngray", [stretch(), image("btn_grey", sliced=True)])
+
+    unlock = button("btnUnlock", "btn_blue", btn_size, btn_pos, [
+        grey(),
+        label("txtLabel", "Unlock", 22, pos=(0, 24), box=(190, 30), lang=True),
+        coin_price("txtMoney"),
+    ])
+    upgrade = button("btnUpgrade", "btn_green", btn_size, btn_pos, [
+        grey(),
+        label("txtLabel", "Upgrade", 22, pos=(0, 24), box=(190, 30), lang=True),
+        coin_price("txtMoney"),
+        node("getCoin", [rect((10, 10))], [
+            node("getCoinFX", [rect((10, 10)),
+                               {"class": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 0.3,
+                                "burstCount": 14, "rate": 0, "lifetime": 0.6, "speed": 220, "size": 22,
+                                "color": "#FFD84A", "gravity": -300}])]),
+    ])
+    # Bought, but earning nothing until the boss falls: red, with the fight tornado, so it never
+    # reads like the grey "cannot pay" state.
+    blocked = button("btnUnlocking", "btn_red", btn_size, btn_pos, [
+        icon("imgBoss", "icon_fight", (54, 54), pos=(-64, 2)),
+        label("txtLabel", "Beat the boss!", 23, pos=(26, 0), box=(128, 70), lang=True),
+    ], active=False)
+    reset = button("btnReset", "btn_purple", btn_size, btn_pos, [
+        icon("imgRank", "ranking1", (50, 50), pos=(-62, 0), atlas="UI"),
+        label("txtLabel", "Prestige", 26, pos=(24, 0), box=(130, 40), lang=True),
+    ], active=False)
+
+    icon_bg = node("IconBG", [rect((116, 116), (0, 0.5)), image("round_white", color="#E3EEFF", sliced=True)], [
+        icon("imgIcon", "1000_1", (96, 96), pos=(0, 6), atlas="UI"),
+        node("imgLevelBG", [rect((96, 32)), image("round_white", color="#27324AD8", sliced=True)], pos=(0, -48)),
+        label("txtLevel", "LV:0", 22, pos=(0, -48), box=(110, 32)),
+        icon("imgRank", "ranking1", (50, 50), pos=(-46, 46), atlas="UI", active=False),
+    ], pos=(72, 0))
+
+    star_slots = []
+    for i in range(5):
+        star_slots.append(node("star%d" % (i + 1), [rect((34, 34), (0, 0.5)), image("star_empty", preserveAspect=True)],
+                               [node("on", [stretch(), image("star_full", preserveAspect=True)], active=False)],
+                               pos=(-172 + i * 36, 0)))
+    stars = node("imgStarBG", [rect((110, 18), (0, 0.5)), image("progress_bg", sliced=True, color="#C9D6EE")], [
+        node("stars", [rect((-6, -6), (0, 0), (1, 1)),
+                       image("progress_fill_yellow", sliced=False, type="Filled", fillMethod="Horizontal",
+                             fillOrigin=0, fillAmount=0)], star_slots),
+    ], pos=(401, -2))
+
+    cover = node("imgUnknow", [stretch(), image("round_white", color="#8E9DB8", sliced=True, ray=True)], [
+        icon("imgLock", "icon_lock", (56, 64), pos=(-40, 0)),
+        label("txtLocked", "Locked", 30, pos=(50, 0), box=(200, 50), lang=True),
+    ])
+
+    finger = node("Finger_BG", [rect((84, 100)), image("finger", preserveAspect=True)],
+                  pos=(ROW_W / 2 - 60, -50), active=False)
+
+    return node("Item", [rect((0, ROW_H), (0, 1), (1, 1), (0.5, 1)),
+                         image("round_white", color=ROW, sliced=True)], [
+        node("shade", [rect((0, 8), (0, 0), (1, 0), (0.5, 1)), image("round_white", color=ROW_SHADE, sliced=True)]),
+        icon_bg,
+        label("txtDesc", "Boxes", 30, pos=(150, 36), box=(300, 40), color=INK, align="MiddleLeft",
+              amin=(0, 0.5), pivot=(0, 0.5)),
+        stars,
+        label("txtIncome", "+0/s", 30, pos=(150, -38), box=(300, 40), color=INCOME, align="MiddleLeft",
+              amin=(0, 0.5), pivot=(0, 0.5)),
+        unlock, upgrade, blocked, reset, cover, finger,
+    ], active=False)
+
+
+def round_button(name, sprite, sprite_atlas, bg, size=110, label_key=None, children=None, pos=(0, 0), active=True,
+                 icon_name="Image", amin=(0.5, 0.5)):
+    kids = [icon(icon_name, sprite, (size * 0.66, size * 0.66), atlas=sprite_atlas)]
+    if label_key:
+        kids.append(node("imgNameBG", [rect((118, 30)), image("round_white", color="#14224AC0", sliced=True)],
+                         pos=(0, -size / 2 - 2)))
+        kids.append(node("txtName", [rect((150, 30))] + text(label_key, 21, WHITE, "MiddleCenter", True),
+                         pos=(0, -size / 2 - 2)))
+    kids += children or []
+    return button(name, bg, (size, size), pos, kids, sliced=False, active=active, amin=amin)
+
+
+def tornado_button(name, sprite, atlas, bg, pos, extra=None, active=True, label_key=None):
+    """The fight and mini-game buttons: holder / Btn_tornadoButton / outline / BG."""
+    bg_btn = round_button("BG", sprite, atlas, bg, 112, label_key)
+    return node(name, [rect((120, 120))], [
+        node("Btn_tornadoButton", [rect((120, 120))], [
+            node("outline", [rect((124, 124)), image("round_white", color="#FFFFFFCC", sliced=True)], [bg_btn]),
+        ]),
+    ] + (extra or []), pos=pos, active=active)
+
+
+def mini_game_button(pos):
+    stars = node("stars", [rect((150, 28))], [
+        node("star%d" % (i + 1), [rect((26, 26)), image("star_empty", preserveAspect=True)],
+             [node("on", [stretch(), image("star_full", preserveAspect=True)], active=False)],
+             pos=(-56 + i * 28, 0)) for i in range(5)], pos=(0, -78))
+    gray = node("outline (gray)", [rect((124, 124)), image("round_white", color="#FFFFFFAA", sliced=True)], [
+        button("BG", "btn_round_grey", (112, 112), (0, 0), [
+            icon("Image", "minigame_1", (74, 74), atlas="UI", color="#FFFFFFB0"),
+        ], sliced=False),
+        stars,
+    ])
+    active = node("outline", [rect((124, 124)), image("round_white", color="#FFFFFFCC", sliced=True)], [
+        button("BG", "btn_round_green", (112, 112), (0, 0), [
+            icon("Image", "minigame_1", (74, 74), atlas="UI"),
+        ], sliced=False),
+    ], active=False)
+    return node("Btn_tornadoGame", [rect((130, 130))], [
+        node("Btn_tornadoButton", [rect((130, 130))], [active, gray]),
+        node("Finger", [rect((84, 100)), image("finger", preserveAspect=True)], pos=(40, -50), active=False),
+    ], pos=pos)
+
+
+def upgrade_panel():
+    body = node("bg", [stretch(), image("round_white", color=PANEL, sliced=True)], [
+        node("edge", [rect((0, 10), (0, 1), (1, 1), (0.5, 1)), image("round_white", color="#5C86E0", sliced=True)]),
+    ])
+    scroll = node("Scroll View", [
+        rect((-(750 - ROW_W), -34), (0, 0), (1, 1), (0.5, 1)),
+        image(color="#00000000", ray=True),
+        {"class": "RectMask"},
+        {"class": "RecyclingScrollList", "cellHeight": ROW_H, "spacing": 10, "paddingTop": 4},
+    ], [node("Content", [rect((0, 0), (0, 1), (1, 1), (0.5, 1))], [floor_row()])], pos=(0, -20))
+    list_bg = node("BG", [stretch()], [scroll])
+
+    arrow = node("btnArrow", [rect((150, 64), (0.5, 1), pivot=(0.5, 0)), image("round_white", color=PANEL, sliced=True)], [
+        button("btnArrow", "white", (150, 64), (0, 0), sliced=False, color="#FFFFFF00"),
+        # The arrow turns with the panel; "Down" and "Up" are the two faces it shows.
+        node("imgArrow", [rect((44, 44))], [
+            icon("Down", "spin_pointer", (40, 40)),
+            icon("Up", "Icon_WhiteIcon_Arrow_Up", (44, 44), atlas="UI", active=False),
+        ], pos=(0, 4)),
+    ], pos=(0, -10))
+    back = button("btnClose", "btn_blue", (230, 72), (-220, PANEL_H - 42), [
+        icon("imgIcon", "Icon_WhiteIcon_Arrow_Up", (44, 44), pos=(-70, 2), atlas="UI"),
+        label("txtLabel", "Upgrade", 28, pos=(24, 2), box=(150, 40), lang=True),
+        badge("Tip", pos=(100, 32)),
+    ], amin=(0.5, 0), active=False)
+
+    fight_upgrade = tornado_button("Btn_TornadoUpgrade", "btn_icon_cyclone", "UI", "btn_round_orange",
+                                   (230, PANEL_H + 250), [badge("Tip", pos=(44, 44), active=False)], active=False)
+    fight_ad = tornado_button("Btn_ADTornado", "WhirlwindADIcon", "UI", "btn_round_blue", (-220, PANEL_H + 75),
+                              [icon("imgAd", "icon_ad", (44, 44), pos=(40, -40))], active=False)
+    for holder in (fight_upgrade, fight_ad):
+        holder["components"][0]["anchorMin"] = [0.5, 0]
+        holder["components"][0]["anchorMax"] = [0.5, 0]
+    game = mini_game_button((230, PANEL_H + 100))
+    game["components"][0]["anchorMin"] = [0.5, 0]
+    game["components"][0]["anchorMax"] = [0.5, 0]
+    coin_count = node("CoinCount", [rect((10, 10), (0.5, 1))], pos=(0, 120))
+
+    return node("UpgradePanel", [rect((0, PANEL_H), (0, 0), (1, 0), (0.5, 0)), image(color="#00000000")], [
+        body, list_bg, arrow, back, coin_count, game, fight_upgrade, fight_ad,
+    ])
+
+
+def strengthen_card(name, title_key, sprite, desc, price, ad_text, y, finger):
+    up_children = [
+        node("btngray", [stretch(), image("btn_grey", sliced=True)], active=False),
+        label("txtLabel", "Upgrade", 22, pos=(0, 26), box=(190, 30), lang=True),
+        coin_price("txtMoney", price),
+        node("getCoin", [rect((10, 10))], [
+            node("getCoinFX", [rect((10, 10)),
+                               {"class": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 0.3,
+                                "burstCount": 14, "rate": 0, "lifetime": 0.6, "speed": 220, "size": 22,
+                                "color": "#FFD84A", "gravity": -300}])]),
+    ]
+    if finger:
+        up_children.append(node("Finger", [rect((84, 100)), image("finger", preserveAspect=True)], pos=(40, -60),
+                                active=False))
+    btn_pos = (ROW_W / 2 - 116, -6)
+    return node(name, [rect((ROW_W, 196), (0.5, 1), pivot=(0.5, 1)), image("round_white", color=ROW, sliced=True)], [
+        node("shade", [rect((0, 8), (0, 0), (1, 0), (0.5, 1)), image("round_white", color=ROW_SHADE, sliced=True)]),
+        node("IconBG", [rect((130, 130), (0, 0.5)), image("round_white", color="#FFE9C7", sliced=True)], [
+            icon("imgIcon", sprite, (100, 100), pos=(0, 8)),
+            node("imgLevelBG", [rect((100, 34)), image("round_white", color="#27324AD8", sliced=True)], pos=(0, -54)),
+            label("txtLevel", "LV:1", 22, pos=(0, -54), box=(110, 34)),
+        ], pos=(80, 0)),
+        label("txtTitle", title_key, 30, pos=(166, 40), box=(320, 40), color=INK, align="MiddleLeft",
+              amin=(0, 0.5), pivot=(0, 0.5), lang=True),
+        node("txtIncome", [rect((320, 70), (0, 0.5), pivot=(0, 0.5))] + text(desc, 24, INK_SOFT, "MiddleLeft", rich=True),
+             pos=(166, -20)),
+        button("btnUpgrade", "btn_green", (200, 100), btn_pos, up_children),
+        button("btnAD", "btn_orange", (200, 100), btn_pos, [
+            icon("imgAd", "icon_ad", (44, 44), pos=(-62, 0)),
+            label("txtLevel", ad_text, 28, pos=(22, 0), box=(130, 40)),
+        ], active=False),
+    ], pos=(0, y))
+
+
+def strengthen_panel():
+    return node("Strengthen", [rect((0, STRENGTHEN_H), (0, 0), (1, 0), (0.5, 0))], [
+        node("BG", [stretch(), image("round_white", color="#7A3FC4", sliced=True)], [
+            node("edge", [rect((0, 10), (0, 1), (1, 1), (0.5, 1)), image("round_white", color="#A171E8", sliced=True)]),
+            strengthen_card("Target", "Tornado Attack", "icon_fight", "Attack is increased.", "Free", "level+1", -20,
+                            True),
+            strengthen_card("Target (1)", "Meteorite", "icon_meteorite", "Summon a meteorite", "Free", "x5", -234,
+                            False),
+        ]),
+    ], active=False)
+
+
+def left_panel():
+    timers = []
+    for name, sprite in (("Boost", "boost_speed"), ("DoubleIncome", "boost_income_x2"), ("Tornado", "boost_tornado")):
+        timers.append(node(name, [rect((150, 52)), image("round_white", color="#1B2A4AC8", sliced=True)], [
+            icon("Icon", sprite, (48, 48), pos=(-50, 0), atlas="UI"),
+            label("Text", "04:59", 26, pos=(22, 0), box=(96, 40), color=GOLD_TXT),
+        ], active=False))
+    time_progress = node("TimeProgress", [rect((150, 172), (0.5, 1), pivot=(0.5, 1)),
+                                          {"class": "GridLayoutGroup", "cellSize": [150, 52], "spacing": [0, 8],
+                                           "constraintCount": 1}], timers, pos=(0, -140))
+    tip = node("Tip", [rect((96, 200), (0.5, 1), pivot=(0.5, 1)),
+                       {"class": "GridLayoutGroup", "cellSize": [92, 92], "spacing": [0, 8], "constraintCount": 1}], [
+        node("tip", [rect((92, 92))], [
+            button("BtnInformation", "btn_round_blue", (92, 92), (0, 0), [
+                icon("Image", "gift_box", (62, 62), atlas="UI")], sliced=False),
+        ], active=False),
+    ], pos=(0, -320))
+    shop = round_button("BtnShop", "icon_shop", "Common", "btn_round_orange", 100, "Shop", pos=(0, -56),
+                        icon_name="imgIcon")
+    shop["components"][0]["anchorMin"] = [0.5, 1]
+    shop["components"][0]["anchorMax"] = [0.5, 1]
+    return node("LeftPanel", [rect((150, 700), (0, 1), pivot=(0, 1))], [shop, time_progress, tip], pos=(14, -150))
+
+
+def right_panel():
+    spin = round_button("btnSpin", "icon_spin", "Common", "btn_round_blue", 100, "Spin", pos=(0, -56),
+                        icon_name="imgIcon")
+    research = round_button("Btn_experiment", "icon_research", "Common", "btn_round_green", 100, "Research",
+                            pos=(0, -196), icon_name="imgIcon")
+    for b in (spin, research):
+        b["components"][0]["anchorMin"] = [0.5, 1]
+        b["components"][0]["anchorMax"] = [0.5, 1]
+    return node("RightPanel", [rect((150, 400), (1, 1), pivot=(1, 1))], [spin, research], pos=(-14, -150))
+
+
+def main_window():
+    arrows_y = PANEL_H + 80
+    left = button("btnLeft", "arrow_left", (64, 88), (40, arrows_y), sliced=False, amin=(0, 0))
+    right = button("btnRight", "arrow_right", (64, 88), (-40, arrows_y), sliced=False, amin=(1, 0))
+    fly = node("FlyReward", [rect((160, 160))], [
+        button("Button", "glow", (160, 160), (0, 0), [
+            node("fly", [rect((120, 120))], [
+                icon("Coin", "chest_16", (110, 110), atlas="UI"),
+                icon("DoubleIncome", "boost_income_x2", (110, 110), atlas="UI", active=False),
+                icon("Boost", "boost_speed", (110, 110), atlas="UI", active=False),
+            ]),
+        ], sliced=False, color="#FFF3B0"),
+    ], pos=(0, 260), active=True)
+    fly["children"][0]["active"] = False
+    children = [
+        fly,
+        left_panel(),
+        right_panel(),
+        left,
+        right,
+        upgrade_panel(),
+        strengthen_panel(),
+        node("Bottom", [rect((0, PANEL_H), (0, 0), (1, 0), (0.5, 0))], pos=(0, -(PANEL_H - 6))),
+        node("Finger", [rect((84, 100)), image("finger", preserveAspect=True)], pos=(0, 0), active=False),
+        node("Finger_Drag", [rect((460, 170))], [
+            icon("imgFinger", "finger", (84, 100), pos=(0, 30)),
+            node("imgTextBG", [rect((460, 52)), image("round_white", color="#14224AC8", sliced=True)], pos=(0, -52)),
+            label("txtDrag", "Drag to move the tornado", 28, pos=(0, -52), box=(440, 44), lang=True),
+        ], pos=(0, 160), active=False),
+        node("Finger_BG", [rect((120, 120)), image("tap_ring", preserveAspect=True, color="#FFFFFFC0")], active=False),
+        node("TapFX", [rect((96, 96)), image("tap_ring", preserveAspect=True, color="#FFFFFFD0")], active=False),
+    ]
+    return window("MainWindow", "MainWindow", children=children)
+
+
+# --- the top bar -----------------------------------------------------------------------------
+def top_data_window():
+    income = node("IncomeBg", [rect((330, 96), (0, 1)), image("round_white", color="#14224AD0", sliced=True)], [
+        icon("imgMoney", "coin_02", (72, 72), pos=(-120, 0), atlas="UI"),
+        label("txtMoney", "0", 44, pos=(40, 16), box=(240, 52), align="MiddleLeft"),
+        node("txtMoney (1)", [rect((240, 32))] + text("+0/s", 26, "#8CF27A", "MiddleLeft"), pos=(40, -26), children=[
+            node("txtMul", [rect((64, 36)), image("round_white", color="#FF8A1E", sliced=True)],
+                 [label("Text", "x2", 26, box=(64, 36))], pos=(60, 0), active=False),
+        ]),
+    ], pos=(20 + 165, -78))
+    diamonds = node("imgDiamondBG", [rect((210, 72), (1, 1)), image("round_white", color="#14224AD0", sliced=True)], [
+        icon("imgDiamond", "diamond_11", (62, 62), pos=(-74, 2), atlas="UI"),
+        label("txtDiamond", "0", 38, pos=(24, 0), box=(140, 50), align="MiddleLeft"),
+    ], pos=(-136 - 105, -78))
+    settings = button("BtnSet", "btn_round_blue", (84, 84), (-66, -78), [
+        icon("imgIcon", "icon_settings", (56, 56), color="#FFFFFF")], sliced=False, amin=(1, 1))
+    return window("TopDataWindow", "TopDataWindow", children=[income, diamonds, settings])
+
+
+# --- the pop-up windows ----------------------------------------------------------------------
+def panel(size, title_key, children, color="#FFF6E5"):
+    return node("BG", [rect(size), image("round_white", color=color, sliced=True, ray=True)], [
+        node("header", [rect((0, 104), (0, 1), (1, 1), (0.5, 1)), image("round_white", color="#2C5BC0", sliced=True)]),
+        label("txtTitle", title_key, 40, pos=(0, -52), box=(size[0] - 160, 60), amin=(0.5, 1), lang=True),
+    ] + children)
+
+
+def close_button(pos):
+    b = button("btnClose", "icon_close", (80, 80), pos, sliced=False, amin=(1, 1))
+    return b
+
+
+def reset_floor_window():
+    inner = node("BG", [rect((520, 300)), image("round_white", color="#E6EEFF", sliced=True)], [
+        icon("imgIcon", "ranking1", (120, 120), pos=(-160, 40), atlas="UI"),
+        label("txtNextStage", "Stage {0}", 34, pos=(60, 80), box=(300, 50), color=INK, align="MiddleLeft",
+              amin=(0.5, 0.5)),
+        label("txtIncomeLabel", "Income", 26, pos=(60, 30), box=(300, 40), color=INK_SOFT, align="MiddleLeft", lang=True),
+        label("txtProfit", "+300%", 58, pos=(60, -30), box=(300, 70), color=INCOME, align="MiddleLeft"),
+        label("txtDesc", "Reset this floor to level 1 for a permanent income bonus.", 24, pos=(0, -110),
+              box=(470, 70), color=INK_SOFT, lang=True),
+    ], pos=(0, -10))
+    root_bg = panel((620, 720), "Prestige", [
+        label("txtCurStage", "Stage {0} - MAX", 30, pos=(0, 220), box=(540, 50), color=INK),
+        inner,
+        button("btnReset", "btn_green", (340, 110), (0, -270), [
+            icon("imgAd", "icon_ad", (56, 56), pos=(-110, 0)),
+            label("txtLabel", "Prestige", 36, pos=(30, 0), box=(220, 50), lang=True),
+        ]),
+        close_button((-20, -12)),
+    ])
+    return window("ResetFloorWindow", "ResetFloorWindow", layer="Modal", anim="Scale", close_anim="None", mask=True,
+                  close_on_empty=True, children=[root_bg])
+
+
+def new_scene_window():
+    bg = node("Bg", [rect((640, 700)), image("round_white", color="#FFF6E5", sliced=True, ray=True)], [
+        node("header", [rect((0, 104), (0, 1), (1, 1), (0.5, 1)), image("round_white", color="#2C5BC0", sliced=True)]),
+        label("txtTitle", "New City", 42, pos=(0, -52), box=(480, 60), amin=(0.5, 1), lang=True),
+        label("txtDesc", "Unlock the next city!", 30, pos=(0, 190), box=(560, 50), color=INK, lang=True),
+        node("Mask", [rect((540, 320)), image("round_white", color="#FFFFFF", sliced=True), {"class": "RectMask"}], [
+            node("imgIcon", [rect((540, 320)), image("World_2", atlas="UI")]),
+        ], pos=(0, -5)),
+        button("btnUnlock", "btn_green", (380, 120), (0, -250), [
+            node("Not", [stretch(), image("btn_grey", sliced=True)], active=False),
+            label("txtLabel", "Unlock", 26, pos=(0, 30), box=(300, 34), lang=True),
+            node("Text", [rect((300, 54))] + text("0", 40, WHITE, "MiddleCenter"), pos=(18, -14), children=[
+                icon("imgCoin", "coin_02", (44, 44), pos=(-150, 0), atlas="UI")]),
+        ]),
+        button("btnBack", "icon_close", (80, 80), (-20, -12), sliced=False, amin=(1, 1)),
+    ])
+    return window("NewSceneWindow", "NewSceneWindow", layer="Modal", anim="Scale", mask=True, close_on_empty=True,
+                  children=[bg])
+
+
+def setting_window():
+    def toggle_row(name, key, sprite, y):
+        return node(name, [rect((560, 96), (0.5, 1), pivot=(0.5, 1)), image("round_white", color="#FFFFFF", sliced=True)], [
+            icon("imgIcon", sprite, (64, 64), pos=(-226, 0)),
+            label("txtLabel", key, 32, pos=(-80, 0), box=(220, 50), color=INK, align="MiddleLeft", lang=True),
+            button("btnToggle", "toggle_on", (112, 60), (200, 0), [
+                label("txtState", "On", 26, pos=(-110, 0), box=(90, 40), color=INK_SOFT, align="MiddleRight", lang=True),
+            ], sliced=False),
+        ], pos=(0, y))
+
+    lang_item = button("LangItem", "tab_off", (178, 62), (0, 0), [
+        label("txtName", "English", 24, box=(150, 50), color=INK),
+        icon("imgCheck", "icon_check", (30, 30), pos=(72, 16), active=False),
+    ], active=False)
+    bg = panel((660, 960), "Settings", [
+        toggle_row("Sound", "Sound", "icon_sound_on", -130),
+        toggle_row("Music", "Music", "icon_music_on", -240),
+        toggle_row("Vibrate", "Vibration", "icon_vibrate_on", -350),
+        label("txtLanguage", "Language", 32, pos=(0, -490), box=(560, 50), color=INK, amin=(0.5, 1), lang=True),
+        node("Languages", [rect((580, 400), (0.5, 1), pivot=(0.5, 1)),
+                           {"class": "GridLayoutGroup", "cellSize": [182, 64], "spacing": [17, 12],
+                            "constraintCount": 3}], [lang_item], pos=(0, -530)),
+        close_button((-20, -12)),
+    ])
+    return window("SettingWindow", "SettingWindow", layer="Modal", anim="Scale", mask=True, close_on_empty=True,
+                  children=[bg])
+
+
+def main():
+    write("MainWindow", main_window())
+    write("TopDataWindow", top_data_window())
+    write("ResetFloorWindow", reset_floor_window())
+    write("NewSceneWindow", new_scene_window())
+    write("SettingWindow", setting_window())
+
+
+if __name__ == "__main__":
+    main()
