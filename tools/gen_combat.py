@@ -27,7 +27,8 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", 
 # The city tornado's funnels by level (its own body sizes), so trails land on the funnel that
 # is shown.
 TORNADO_HEIGHT = [4.7 + 1.7 * i for i in range(10)]
-TORNADO_SMALL_RADIUS = [3.0 + 0.5 * i for i in range(10)]
+# The funnel's visible half width at mid height, where trails land (smaller than the city's reach).
+TORNADO_SMALL_RADIUS = [1.2 + 0.3 * i for i in range(10)]
 TORNADO_BIG_RADIUS = [4.9 + 0.9 * i for i in range(10)]
 TORNADO_STRENGTH = [11.2 + 2.2 * i for i in range(10)]
 
@@ -69,8 +70,8 @@ def write(folder, name, tree):
         out.write("\n")
 
 
-def rect(size=(100, 20), anchored=(0, 0)):
-    return {"class": "RectTransform", "sizeDelta": list(size), "anchoredPosition": list(anchored)}
+def rect(size=(100, 20)):
+    return {"class": "RectTransform", "sizeDelta": list(size)}
 
 
 # --- fight tornado --------------------------------------------------------------------------
@@ -338,31 +339,55 @@ def giant_parts(f, colors):
 
 # index: (builder, scale, body parts)
 BOSSES = {
-    1: (slime, 0.9, False),
-    2: (crab_robot, 1.0, False),
-    3: (golem, 1.25, False),
-    4: (spider_bot, 1.45, False),
-    5: (dino, 1.7, False),
-    6: (lambda f: mech_parts(f, ("#4FC1E9", "#3BAFDA", "#F5F7FA", "#FFCE54"), 3), 2.1, True),
-    7: (dragon, 2.4, False),
-    8: (lambda f: giant_parts(f, ("#A0D468", "#8CC152", "#E6E9ED", "#ED5565")), 2.7, True),
-    9: (kraken, 3.1, False),
-    10: (lambda f: giant_parts(f, ("#656D78", "#434A54", "#FFCE54", "#FC6E51")), 3.8, True),
+    1: (slime, 1.6, False),
+    2: (crab_robot, 1.9, False),
+    3: (golem, 1.9, False),
+    4: (spider_bot, 2.3, False),
+    5: (dino, 2.6, False),
+    6: (lambda f: mech_parts(f, ("#4FC1E9", "#3BAFDA", "#F5F7FA", "#FFCE54"), 3), 2.8, True),
+    7: (dragon, 3.3, False),
+    8: (lambda f: giant_parts(f, ("#A0D468", "#8CC152", "#E6E9ED", "#ED5565")), 3.4, True),
+    9: (kraken, 4.0, False),
+    10: (lambda f: giant_parts(f, ("#656D78", "#434A54", "#FFCE54", "#FC6E51")), 4.6, True),
 }
+
+# How far behind its stand point (away from the tornado, along +x) a figure is built, so that it
+# stands clear of the funnel of the tornado that fights it.
+FIGURE_OFFSET = {1: 3.0, 2: 4.0, 3: 4.5, 4: 5.0, 5: 5.0, 6: 5.5, 7: 4.0, 8: 4.5, 9: 3.5, 10: 3.0}
 
 # Boxes per figure: bigger bosses break into more pieces.
 FRAGMENT_TARGET = {1: 42, 2: 46, 3: 50, 4: 52, 5: 56, 6: 48, 7: 62, 8: 58, 9: 70, 10: 72}
 
+# The body parts' states: "horse" while idle, "crazy" once the bool "isCrazy" is set.
+PART_ANIMATOR = "Anim/BossPart"
+
+
+def part_animator():
+    return {
+        "defaultState": "horse",
+        "parameters": [{"name": "isCrazy", "type": "bool"}],
+        "states": [{"name": "horse", "length": 1.2, "loop": True}, {"name": "crazy", "length": 0.4, "loop": True}],
+        "transitions": [
+            {"from": "horse", "to": "crazy", "conditions": [{"parameter": "isCrazy", "equals": True}]},
+            {"from": "crazy", "to": "horse", "conditions": [{"parameter": "isCrazy", "equals": False}]},
+        ],
+    }
+
+
 PART_ORDER = ["LegL", "LegR", "Hip", "Chest", "ArmL", "ArmR", "ShoulderL", "ShoulderR", "Head", "Back"]
 
 
-def hp_canvas(top):
+def hp_canvas(top, offset):
+    """The bar's images carry the values; the boxes beside them draw it in the scene, turned to
+    face the fight camera, which looks along +x."""
     bar = node("BG", components=[rect((160, 22)), {"class": "Image", "color": "#202020CC"}], children=[
+        node("Bar3D", (0, 0, 2), (166, 26, 2), components=[mesh("box", "#2B2F36")]),
         node("mask", components=[rect((154, 16))], children=[
             node("progress1", components=[rect((154, 16)), {"class": "Image", "color": "#FF4A4A", "type": "Filled",
-                                                             "fillMethod": "Horizontal"}]),
+                                                             "fillMethod": "Horizontal"}], children=[
+                node("Bar3D", (0, 0, 0), (154, 16, 3), components=[mesh("box", "#FF4A4A")])]),
             node("Text (1)", components=[rect((154, 16)), {"class": "Text", "text": "0", "fontSize": 14}])])])
-    return node("Canvas", (0, top + 0.8, 0), 0.02, components=[rect((200, 60))],
+    return node("Canvas", (offset, top + 0.8, 0), 0.02, rotation=(0, 90, 0), components=[rect((200, 60))],
                 children=[bar, node("HP", (0, 30, 0), components=[rect((10, 10))])])
 
 
@@ -385,11 +410,14 @@ def boss(index):
             cz = sum(b[0][2] for b in boxes) / len(boxes)
             children = [box("Box_%d" % k, (b[0][0] - cx, b[0][1] - cy, b[0][2] - cz), b[1], b[2], b[3], b[4])
                         for k, b in enumerate(boxes)]
-            part_nodes.append(node(name, (cx, cy, cz), children=children))
-        fragments = node("Fragments", components=[{"class": "RenTIProxy"}], children=part_nodes)
+            part_nodes.append(node(name, (cx, cy, cz), components=[{"class": "Animator", "controller": PART_ANIMATOR}],
+                                   children=children))
+        fragments = node("Fragments", (FIGURE_OFFSET[index], 0, 0), components=[{"class": "RenTIProxy"}],
+                         children=part_nodes)
     else:
-        fragments = node("Fragments", children=figure.fragments())
-    return node("Boss_LV%d" % index, children=[node("Point", (0, top, 0)), hp_canvas(top), fragments])
+        fragments = node("Fragments", (FIGURE_OFFSET[index], 0, 0), children=figure.fragments())
+    offset = FIGURE_OFFSET[index]
+    return node("Boss_LV%d" % index, children=[node("Point", (offset, top, 0)), hp_canvas(top, offset), fragments])
 
 
 # --- obstacles ------------------------------------------------------------------------------
@@ -463,8 +491,8 @@ def damage_number():
 
 def wind_trail():
     return node("WindTrail", components=[
-        {"class": "TrailRenderer", "time": 0.3, "startWidth": 0.4, "endWidth": 0.0, "color": "#FFFFFFCC",
-         "endColor": "#BFE8FF00", "minVertexDistance": 0.05},
+        {"class": "TrailRenderer", "time": 0.3, "startWidth": 0.6, "endWidth": 0.0, "color": "#F4FCFFF0",
+         "endColor": "#9ED8FF00", "minVertexDistance": 0.05},
         {"class": "WindTrailProxy"}])
 
 
@@ -480,7 +508,13 @@ PROP_NAMES = {
 
 
 def ui(name, rect_fields, components=None, children=None, active=True):
-    n = {"name": name, "components": [dict({"class": "RectTransform"}, **rect_fields)] + (components or [])}
+    fields = dict(rect_fields)
+    # A node's position is its anchored position on a canvas.
+    offset = fields.pop("anchoredPosition", None)
+    n = {"name": name}
+    if offset is not None:
+        n["position"] = [offset[0], offset[1], 0]
+    n["components"] = [dict({"class": "RectTransform"}, **fields)] + (components or [])
     if not active:
         n["active"] = False
     if children:
@@ -554,6 +588,9 @@ def main():
     write("Other", "HP", damage_number())
     write("Particle", "WindTrail", wind_trail())
     write_window("GameOverWindow", game_over_window())
+    with open(os.path.join(ROOT, "..", "Anim", "BossPart.json"), "w", encoding="utf-8") as out:
+        json.dump(part_animator(), out, indent=1)
+        out.write("\n")
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "framework/bus/Send.h"
 #include "framework/pool/ObjectPool.h"
+#include "framework/tools/TextFormat.h"
 
 namespace combat {
 
@@ -118,8 +119,24 @@ void BossView::Land() {
 
 void BossView::RefreshUI() {
     if (!info) return;
-    if (imgHp) imgHp->SetFillAmount(info->GetHpRate());
+    const float rate = info->GetHpRate();
+    if (imgHp) {
+        imgHp->SetFillAmount(rate);
+        RefreshBarModel(imgHp->node(), rate);
+    }
     if (txtHP) txtHP->text = std::to_string(info->Hp());
+}
+
+// The scene has no world-space canvas, so the figure's bar is also drawn by a box beside the
+// fill image: it shrinks towards the bar's left end as the fill does.
+void BossView::RefreshBarModel(engine::Node& fill, float rate) {
+    engine::Node* model = fill.Find(BAR_MODEL_NAME);
+    if (!model) return;
+    if (barModelWidth_ <= 0) barModelWidth_ = model->LocalScale().x;
+    const engine::Vec3 scale = model->LocalScale();
+    model->SetLocalScale({barModelWidth_ * rate, scale.y, scale.z});
+    const engine::Vec3 position = model->LocalPosition();
+    model->SetLocalPosition({-barModelWidth_ * (1.0f - rate) * 0.5f, position.y, position.z});
 }
 
 void BossView::RefreshRenderers() {
@@ -160,7 +177,7 @@ void BossView::ShowDamageNumber(int damage, float scale) {
     number->SetLocalRotation(engine::Quat::Identity());
     number->SetActive(true);
     if (engine::Node* textNode = number->Find("Text")) {
-        if (auto* text = textNode->GetComponent<engine::ui::Text>()) text->text = "-" + std::to_string(damage);
+        if (auto* text = textNode->GetComponent<engine::ui::Text>()) text->text = framework::FormatText("-{0}", {damage});
         textNode->SetLocalScale(scale);
     }
 }

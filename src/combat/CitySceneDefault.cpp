@@ -16,7 +16,8 @@ TornadoBody BodyOf(const city::DT_Tornado& tornado) {
     body.position = tornado.node().Position();
     body.centralPoint = tornado.centralPoint;
     body.height = tornado.height;
-    body.radius = tornado.bigRadius;
+    // Trails land on the funnel's narrow part, not at the edge of its reach.
+    body.radius = tornado.smallRadius;
     body.strength = tornado.tornadoStrength;
     return body;
 }

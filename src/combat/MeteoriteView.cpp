@@ -1,6 +1,7 @@
 #include "combat/MeteoriteView.h"
 
 #include "camera/FxType.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
 #include "framework/bus/Send.h"
@@ -32,6 +33,8 @@ MeteoriteView::~MeteoriteView() { tween.Kill(); }
 void MeteoriteView::SetData(float meteorScale, float meteorSpeed, engine::Vec3 startPos, engine::Vec3 endPos) {
     if (!go) return;
     go->SetPosition(startPos);
+    // A pooled meteorite would otherwise draw its tail from its last impact to the sky.
+    if (auto* trail = go->GetComponent<engine::TrailRenderer>()) trail->Clear();
     speed = meteorSpeed;
     scale = meteorScale;
     go->SetLocalScale(scale);

@@ -6,6 +6,8 @@
 #include "combat/BossMgr.h"
 #include "combat/BossView.h"
 #include "combat/BossViewMgr.h"
+#include "combat/RenTIProxy.h"
+#include "engine/anim/Animator.h"
 #include "combat/CombatFixture.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
@@ -211,6 +213,43 @@ TEST_F(BossViewTest, TheManagerBuildsTheBossOfTheFloorCountAndRoutesStrikes) {
     EXPECT_EQ(recorderAfterDeath.Count(SendType::CameraCancelLock), 1u);
     EXPECT_GE(recorderAfterDeath.Count(SendType::RefreshMoveSpeed), 1u);
     EXPECT_EQ(views.GetDamagePos().x, BossViewMgr::NO_BOSS_DAMAGE_POS.x);
+}
+
+// Boss 6 of the real templates is built of nine animated body parts.
+class BodyPartBossTest : public CombatTest {};
+
+struct ShakeCounter {
+    void On(const framework::MsgArgs&) { ++shakes; }
+    int shakes = 0;
+};
+
+TEST_F(BodyPartBossTest, PartsDropInThreeWavesThenGoIntoAFrenzyAsTheBossIsHit) {
+    StartCity(6);
+    World(1000).SetHasBoss(true);
+    framework::ObjectPool::Instance().Init();
+    BossMgr::Instance().Init();
+    ShakeCounter counter;
+    framework::Send::RegisterMsg(SendType::CameraShake, framework::Handler(&counter, &ShakeCounter::On));
+    BossViewMgr::Instance().Init();
+    BossView& view = *BossViewMgr::Instance().curBossView;
+    ASSERT_NE(view.renTiProxy, nullptr);
+    ASSERT_GE(view.renTiProxy->renTiViews.size(), 9u);
+    EXPECT_EQ(view.Fragments.size(), view.renTiProxy->renTiViews.size());
+    for (int frame = 0; frame < 30; ++frame) Frame(0.05f);  // 1.5 s: two waves down
+    EXPECT_TRUE(view.NoDamage);
+    EXPECT_EQ(counter.shakes, 2);
+    for (int frame = 0; frame < 12; ++frame) Frame(0.05f);  // 2.1 s: the last wave and its shake
+    EXPECT_EQ(counter.shakes, 3);
+    EXPECT_FALSE(view.NoDamage);
+    // Half the hit points: D = 9 - 4 - 2 = 3, so parts 0 to 3 rage (and break off).
+    view.DoDamage(view.info->MaxHp / 2, 1.5f);
+    for (size_t i = 0; i < view.renTiProxy->renTiViews.size(); ++i) {
+        const RenTiView& part = *view.renTiProxy->renTiViews[i];
+        EXPECT_EQ(part.isIndraft, i <= 3) << i;
+        ASSERT_NE(part.animator, nullptr);
+        EXPECT_EQ(part.animator->GetBool("isCrazy"), i <= 3) << i;
+    }
+    framework::Send::UnregisterMsg(SendType::CameraShake, framework::Handler(&counter, &ShakeCounter::On));
 }
 
 }  // namespace
