@@ -388,7 +388,10 @@ def hp_canvas(top, offset):
                 node("Bar3D", (0, 0, 0), (154, 16, 3), components=[mesh("box", "#FF4A4A")])]),
             node("Text (1)", components=[rect((154, 16)), {"class": "Text", "text": "0", "fontSize": 14}])])])
     return node("Canvas", (offset, top + 0.8, 0), 0.02, rotation=(0, 90, 0), components=[rect((200, 60))],
-                children=[bar, node("HP", (0, 30, 0), components=[rect((10, 10))])])
+                children=[bar, node("HP", (0, 30, 0), components=[
+                    rect((10, 10)),
+                    # Damage numbers face the camera and shrink with distance like the boss.
+                    {"class": "Canvas", "renderMode": "WorldSpace", "unitsPerWorldUnit": 25}])])
 
 
 def boss(index):

@@ -14,6 +14,7 @@
 #include "support/FreshEngineTest.h"
 #include "support/UiRect.h"
 
+#include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
@@ -485,6 +486,76 @@ TEST_F(UiAtlasRenderTest, SpritesShareACallOnlyWhereNoLaterLabelLiesUnderThem) {
     EXPECT_TRUE(Near(At(250, 350), 0, 0, 255)) << "the moved sprite";
     EXPECT_GT(Bounds({20, 20, 140, 100}, yellow).width, 50) << "the whole label shows";
     EXPECT_EQ(ui_.LastDrawCalls(), 2) << "clear of the label, the sprite joins the atlas' first call";
+}
+
+// A world-space canvas hangs at its node's spot in the scene: camera at the origin looking along
+// +z, 90 degrees over 480 pixels, so at depth 10 a scene unit spans 24 pixels.
+class WorldCanvasRenderTest : public UiRenderTest {
+protected:
+    void SetUp() override {
+        UiRenderTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        scene_.CreateNode("Camera")->AddComponent<engine::Camera>()->fieldOfView = 90;
+    }
+
+    // A 100 x 40 canvas at `position`, 10 canvas units per scene unit, with a white "8888".
+    Node* MakeWorldLabel(const std::string& name, engine::Vec3 position) {
+        Node* node = scene_.CreateNode(name);
+        node->SetPosition(position);
+        node->AddComponent<RectTransform>()->sizeDelta = {100, 40};
+        auto* canvas = node->AddComponent<Canvas>();
+        canvas->renderMode = CanvasRenderMode::WorldSpace;
+        canvas->unitsPerWorldUnit = 10;
+        MakeText(node, "Text", {0, 0, 100, 40}, "8888")->alignment = TextAlignment::MiddleCenter;
+        return node;
+    }
+};
+
+TEST_F(WorldCanvasRenderTest, ATextShowsAroundItsProjectedPointShrinksWithDistanceAndHidesBehindTheCamera) {
+    // (2, 1, 10) lands at (180 + 48, 240 + 24); the canvas spans 100 x 40 units = 240 x 96 pixels.
+    Node* label = MakeWorldLabel("Label", {2, 1, 10});
+    Render();
+    const Rect nearBox = Bounds({0, 0, kWidth, kHeight}, Bright);
+    ASSERT_GT(nearBox.width, 0) << "the label shows";
+    EXPECT_NEAR(nearBox.Center().x, 228, 6);
+    EXPECT_NEAR(nearBox.Center().y, 264, 6);
+    EXPECT_LE(nearBox.width, 240);
+
+    label->SetPosition({2, 1, 20});  // twice as far: half the size, half as far off centre
+    Render();
+    const Rect farBox = Bounds({0, 0, kWidth, kHeight}, Bright);
+    ASSERT_GT(farBox.width, 0);
+    EXPECT_NEAR(farBox.Center().x, 204, 6);
+    EXPECT_NEAR(farBox.Center().y, 252, 6);
+    EXPECT_NEAR(farBox.width, nearBox.width / 2, 8);
+
+    label->SetPosition({2, 1, -10});
+    Render();
+    EXPECT_EQ(LitPixels({0, 0, kWidth, kHeight}), 0) << "behind the camera nothing is drawn";
+}
+
+TEST_F(WorldCanvasRenderTest, FartherCanvasesAreDrawnFirstAndScreenCanvasesOverThemAll) {
+    // Two plain panels at the centre of the screen, the near red one (24 pixels wide) added first
+    // and smaller than the far blue one (48 pixels).
+    const auto panel = [this](const std::string& name, float depth, float side, Color color) {
+        Node* node = scene_.CreateNode(name);
+        node->SetPosition({0, 0, depth});
+        node->AddComponent<RectTransform>()->sizeDelta = {side, side};
+        auto* canvas = node->AddComponent<Canvas>();
+        canvas->renderMode = CanvasRenderMode::WorldSpace;
+        canvas->unitsPerWorldUnit = 10;
+        MakeImage(node, "Panel", {0, 0, side, side}, color);
+    };
+    panel("Near", 10, 10, Color(1, 0, 0));
+    panel("Far", 20, 40, Color(0, 0, 1));
+    Render();
+    EXPECT_TRUE(Near(At(180, 240), 255, 0, 0)) << "the near panel covers the far one";
+    EXPECT_TRUE(Near(At(180 + 18, 240), 0, 0, 255)) << "the far one shows around it";
+
+    Node* screen = MakeCanvas(-5);
+    MakeImage(screen, "Cover", {170, 230, 20, 20}, Color(0, 1, 0));
+    Render();
+    EXPECT_TRUE(Near(At(180, 240), 0, 255, 0)) << "a screen canvas, whatever its order, is drawn over them";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -18,6 +20,14 @@ public:
     bool orthographic = false;
     float orthographicSize = 5;  // half the view's height in scene units
     float depth = 0;
+
+    // Where a world point shows on a `screen`-sized view (pixels, origin bottom-left, y up), with
+    // the same projection the renderer draws with; z is the point's depth along the camera's
+    // forward in scene units, zero or less when it is level with or behind the camera.
+    Vec3 WorldToScreenPoint(Vec3 world, Vec2 screen) const;
+    // Screen pixels one scene unit spans at `depth` in front of the camera (facing it); 0 when
+    // the depth is not in front of a perspective camera or the screen has no height.
+    float PixelsPerWorldUnit(float depth, float screenHeight) const;
 };
 
 }  // namespace engine

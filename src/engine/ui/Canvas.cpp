@@ -1,11 +1,13 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Log.h"
 #include "engine/math/MathUtil.h"
 #include "engine/scene/Node.h"
 #include "engine/services/Services.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
 
@@ -32,7 +34,13 @@ float Canvas::ScaleFactor() const {
     return std::exp2(math::Lerp(byWidth, byHeight, matchWidthOrHeight));
 }
 
-Vec2 Canvas::Size() const { return ScreenSize() / ScaleFactor(); }
+Vec2 Canvas::Size() const {
+    if (IsWorldSpace()) {
+        const auto* rect = node().GetComponent<RectTransform>();
+        return rect ? Vec2{std::max(rect->sizeDelta.x, 0.0f), std::max(rect->sizeDelta.y, 0.0f)} : Vec2{};
+    }
+    return ScreenSize() / ScaleFactor();
+}
 
 Canvas* Canvas::Of(const Node& node) { return node.GetComponentInParent<Canvas>(); }
 

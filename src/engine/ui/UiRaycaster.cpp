@@ -71,6 +71,8 @@ std::vector<Canvas*> CanvasesFromTop(Scene& scene) {
     std::vector<Canvas*> canvases;
     for (size_t i = 0; i < scene.RootCount(); ++i) {
         for (Canvas* canvas : scene.Root(i)->GetComponentsInChildren<Canvas>(false)) {
+            // World-space canvases show numbers and bars over the scene; nothing on them is pressed.
+            if (canvas->IsWorldSpace()) continue;
             if (canvas->IsActiveAndEnabled() && !canvas->node().IsDestroying()) canvases.push_back(canvas);
         }
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
@@ -29,6 +30,7 @@ using engine::Rect;
 struct UiRenderer::Frame {
     float toFramebufferX = 1, toFramebufferY = 1;  // framebuffer pixels per screen pixel
     float canvasScale = 1;                         // screen pixels per canvas unit
+    engine::Vec2 origin;                           // framebuffer pixel of the canvas' corner
 };
 
 namespace {
@@ -51,10 +53,45 @@ std::optional<Rect> Intersect(std::optional<Rect> a, const Rect& b) {
     return Rect::FromMinMax({x0, y0}, {std::max(x0, x1), std::max(y0, y1)});
 }
 
-void CollectCanvases(const engine::Node& node, std::vector<const engine::ui::Canvas*>& out) {
+struct Collected {
+    std::vector<const engine::ui::Canvas*> screen;
+    std::vector<const engine::ui::Canvas*> world;
+    const engine::Camera* camera = nullptr;  // the one the scene is drawn with
+};
+
+void Collect(const engine::Node& node, Collected& out) {
     if (!node.ActiveInHierarchy()) return;
-    if (const auto* canvas = node.GetComponent<engine::ui::Canvas>(); Enabled(canvas)) out.push_back(canvas);
-    for (size_t i = 0; i < node.ChildCount(); ++i) CollectCanvases(*node.Child(i), out);
+    if (const auto* canvas = node.GetComponent<engine::ui::Canvas>(); Enabled(canvas)) {
+        (canvas->IsWorldSpace() ? out.world : out.screen).push_back(canvas);
+    }
+    if (const auto* camera = node.GetComponent<engine::Camera>(); Enabled(camera) && !camera->IsDestroying()) {
+        if (!out.camera || camera->depth < out.camera->depth) out.camera = camera;
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) Collect(*node.Child(i), out);
+}
+
+// A world-space canvas as it shows this frame: where its centre lands and how big a unit is.
+struct PlacedCanvas {
+    const engine::ui::Canvas* canvas = nullptr;
+    engine::Vec3 screen;  // framebuffer pixels; z is the depth ahead of the camera
+    float pixelsPerUnit = 0;
+};
+
+std::vector<PlacedCanvas> PlaceWorldCanvases(const std::vector<const engine::ui::Canvas*>& canvases,
+                                             const engine::Camera& camera, int width, int height) {
+    const engine::Vec2 size{static_cast<float>(width), static_cast<float>(height)};
+    std::vector<PlacedCanvas> placed;
+    for (const auto* canvas : canvases) {
+        const engine::Vec3 point = camera.WorldToScreenPoint(canvas->node().Position(), size);
+        // Level with or behind the camera, or closer than what the scene itself shows.
+        if (!camera.orthographic && point.z < std::max(camera.nearClip, 0.001f)) continue;
+        const float perUnit = camera.PixelsPerWorldUnit(point.z, size.y);
+        if (!(canvas->unitsPerWorldUnit > 0) || perUnit <= 0) continue;
+        placed.push_back({canvas, point, perUnit / canvas->unitsPerWorldUnit});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const PlacedCanvas& a, const PlacedCanvas& b) { return a.screen.z > b.screen.z; });
+    return placed;
 }
 
 }  // namespace
@@ -90,8 +127,9 @@ void UiRenderer::MapInlineSprite(int index, std::string atlas, std::string sprit
 void UiRenderer::Draw(engine::Scene& scene, int width, int height) {
     lastDrawCalls_ = 0;
     if (!ready_ || width <= 0 || height <= 0) return;
-    std::vector<const engine::ui::Canvas*> canvases;
-    for (size_t i = 0; i < scene.RootCount(); ++i) CollectCanvases(*scene.Root(i), canvases);
+    Collected collected;
+    for (size_t i = 0; i < scene.RootCount(); ++i) Collect(*scene.Root(i), collected);
+    auto& canvases = collected.screen;
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const auto* a, const auto* b) { return a->sortingOrder < b->sortingOrder; });
 
@@ -102,6 +140,11 @@ void UiRenderer::Draw(engine::Scene& scene, int width, int height) {
         frame.toFramebufferY = static_cast<float>(height) / static_cast<float>(system.ScreenHeight());
     }
     batch_->Begin(width, height);
+    if (collected.camera && !collected.world.empty()) {
+        for (const PlacedCanvas& placed : PlaceWorldCanvases(collected.world, *collected.camera, width, height)) {
+            DrawWorldCanvas(*placed.canvas, {placed.screen.x, placed.screen.y}, placed.pixelsPerUnit);
+        }
+    }
     for (const auto* canvas : canvases) DrawCanvas(*canvas, frame);
     batch_->End();
     lastDrawCalls_ = batch_->DrawCalls();
@@ -112,6 +155,14 @@ void UiRenderer::DrawCanvas(const engine::ui::Canvas& canvas, Frame& frame) {
     DrawNode(canvas.node(), std::nullopt, true, frame);
 }
 
+void UiRenderer::DrawWorldCanvas(const engine::ui::Canvas& canvas, engine::Vec2 centre, float pixelsPerUnit) {
+    // Laid out straight in framebuffer pixels: the projection already measured them.
+    Frame frame;
+    frame.canvasScale = pixelsPerUnit;
+    frame.origin = centre - canvas.Size() * (pixelsPerUnit / 2);
+    DrawNode(canvas.node(), std::nullopt, true, frame);
+}
+
 void UiRenderer::DrawNode(const engine::Node& node, std::optional<Rect> clip, bool isRoot, Frame& frame) {
     if (!node.ActiveInHierarchy()) return;
     // A nested canvas is a root of its own, drawn in its own turn.
@@ -119,7 +170,8 @@ void UiRenderer::DrawNode(const engine::Node& node, std::optional<Rect> clip, bo
     // Nodes without a RectTransform cover their parent's rect, as the layout code has it.
     const Rect canvasRect = engine::ui::RectFrame::Of(node).CanvasRect();
     const float sx = frame.canvasScale * frame.toFramebufferX, sy = frame.canvasScale * frame.toFramebufferY;
-    const Rect rect{canvasRect.x * sx, canvasRect.y * sy, canvasRect.width * sx, canvasRect.height * sy};
+    const Rect rect{frame.origin.x + canvasRect.x * sx, frame.origin.y + canvasRect.y * sy, canvasRect.width * sx,
+                    canvasRect.height * sy};
     float alpha = -1;  // looked up only when there is something to draw
     for (const auto& component : node.Components()) {
         if (!component->Enabled() || component->IsDestroying()) continue;

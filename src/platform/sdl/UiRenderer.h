@@ -7,6 +7,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
+#include "engine/math/Vec2.h"
 
 namespace engine {
 class Node;
@@ -26,7 +27,10 @@ class UiBatch;
 class UiTextures;
 struct PlacedGlyph;
 
-// Draws the scene's user interface over whatever is in the framebuffer: canvases by
+// Draws the scene's user interface over whatever is in the framebuffer: first the world-space
+// canvases in front of the scene's camera (the enabled one with the lowest depth), farther ones
+// first, each facing the screen around its node's projected position; then the screen-space
+// canvases by
 // sortingOrder (ties in scene order), each one's active nodes depth first in sibling order so
 // later siblings cover earlier ones; enabled images and texts, faded by their canvas groups and
 // clipped by every rect mask above them.
@@ -61,6 +65,7 @@ private:
     struct Frame;
 
     void DrawCanvas(const engine::ui::Canvas& canvas, Frame& frame);
+    void DrawWorldCanvas(const engine::ui::Canvas& canvas, engine::Vec2 centre, float pixelsPerUnit);
     void DrawNode(const engine::Node& node, std::optional<engine::Rect> clip, bool isRoot, Frame& frame);
     void DrawImage(const engine::ui::Image& image, const engine::Rect& rect, float alpha, Frame& frame);
     void DrawText(const engine::ui::Text& text, const engine::Rect& rect, float alpha, Frame& frame);
