@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "support/GameRun.h"
 
 #include "app/DesktopSystemInfo.h"
 #include "app/ScriptDriver.h"
@@ -369,11 +370,7 @@ TEST(DesktopClockTest, AdvancingMovesTheRealClockAhead) {
 
 // --- The real program ----------------------------------------------------------------------
 
-struct GameRun {
-    int exitCode = -1;
-    std::vector<nlohmann::json> lines;
-    std::string rawOutput;
-};
+using tornado::test::GameRun;
 
 class ScriptGameTest : public ::testing::Test {
 protected:
@@ -392,22 +389,9 @@ protected:
 
     // Runs the game headless on a fresh save in `saveName` and reads its output lines.
     GameRun Play(const std::string& script, const std::string& saveName = "save") {
-        const fs::path out = scratch / "stdout.txt";
-        const std::string command = std::string(TORNADO_BINARY) + " --headless --seed 11 --script " + script +
-                                    " --save " + (scratch / saveName).string() + " >" + out.string() + " 2>" +
-                                    (scratch / "stderr.txt").string();
-        const int status = std::system(command.c_str());
-        GameRun run;
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(out);
-        std::stringstream text;
-        text << in.rdbuf();
-        run.rawOutput = text.str();
-        std::istringstream lines(run.rawOutput);
-        for (std::string line; std::getline(lines, line);) {
-            nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
-            EXPECT_FALSE(parsed.is_discarded()) << "not one JSON object: " << line;
-            run.lines.push_back(parsed);
+        GameRun run = tornado::test::PlayHeadless(script, scratch / saveName, scratch);
+        for (const nlohmann::json& parsed : run.lines) {
+            EXPECT_FALSE(parsed.is_discarded()) << "not one JSON object: " << parsed.dump();
         }
         return run;
     }

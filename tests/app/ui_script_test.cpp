@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +9,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "support/GameRun.h"
 
 #include "engine/Singleton.h"
 #include "engine/store/KeyValueStore.h"
@@ -34,20 +35,11 @@ protected:
     }
 
     std::vector<json> Play(const std::string& script, int& exitCode) {
-        const fs::path out = scratch / "stdout.txt";
-        const std::string command = std::string(TORNADO_BINARY) + " --headless --seed 11 --script " +
-                                    std::string(TORNADO_TEST_ASSET_DIR) + "/scripts/" + script + " --save " +
-                                    (scratch / "save").string() + " >" + out.string() + " 2>" +
-                                    (scratch / "stderr.txt").string();
-        const int status = std::system(command.c_str());
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(out);
-        std::vector<json> lines;
-        for (std::string line; std::getline(in, line);) {
-            raw += line + "\n";
-            lines.push_back(json::parse(line, nullptr, false));
-        }
-        return lines;
+        tornado::test::GameRun run =
+            tornado::test::PlayHeadless(tornado::test::TestScript(script), scratch / "save", scratch);
+        exitCode = run.exitCode;
+        raw = run.rawOutput;
+        return std::move(run.lines);
     }
 
     fs::path scratch;

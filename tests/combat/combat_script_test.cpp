@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "support/GameRun.h"
 
 namespace {
 
@@ -28,19 +29,13 @@ protected:
     void TearDown() override { fs::remove_all(scratch); }
 
     std::vector<json> Play(const std::string& script, int& exitCode) {
-        const fs::path out = scratch / "stdout.txt";
-        const std::string command = std::string(TORNADO_BINARY) + " --headless --seed 11 --script " +
-                                    std::string(TORNADO_TEST_ASSET_DIR) + "/scripts/" + script + " --save " +
-                                    (scratch / "save").string() + " >" + out.string() + " 2>" +
-                                    (scratch / "stderr.txt").string();
-        const int status = std::system(command.c_str());
-        exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(out);
+        const tornado::test::GameRun run =
+            tornado::test::PlayHeadless(tornado::test::TestScript(script), scratch / "save", scratch);
+        exitCode = run.exitCode;
+        raw = run.rawOutput;
         std::vector<json> states;
-        for (std::string line; std::getline(in, line);) {
-            raw += line + "\n";
-            json parsed = json::parse(line, nullptr, false);
-            if (parsed.contains("state")) states.push_back(parsed);
+        for (const json& line : run.lines) {
+            if (line.contains("state")) states.push_back(line);
         }
         return states;
     }

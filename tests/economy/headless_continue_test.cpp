@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,6 +9,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "support/GameRun.h"
 
 #include "engine/store/KeyValueStore.h"
 #include "support/FreshEngineTest.h"
@@ -36,16 +37,9 @@ protected:
     }
 
     std::vector<nlohmann::json> Run() {
-        const fs::path out = scratch / "stdout.txt";
-        const std::string command = std::string(TORNADO_BINARY) + " --headless --seed 5 --script " +
-                                    (scratch / "play.txt").string() + " --save " + (scratch / "save").string() + " >" +
-                                    out.string() + " 2>" + (scratch / "stderr.txt").string();
-        const int status = std::system(command.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-        std::ifstream in(out);
-        std::vector<nlohmann::json> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line, nullptr, false));
-        return lines;
+        tornado::test::GameRun run = tornado::test::PlayHeadless(scratch / "play.txt", scratch / "save", scratch, 5);
+        EXPECT_EQ(run.exitCode, 0) << run.rawOutput;
+        return std::move(run.lines);
     }
 
     fs::path scratch;
