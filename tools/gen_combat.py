@@ -337,18 +337,19 @@ def giant_parts(f, colors):
     f.add((0.75, 3.9, -0.4), (0.3, 0.9, 0.3), glow, group="Back")
 
 
-# index: (builder, scale, body parts)
+# index: (builder, scale, body parts). The giants are scaled so that each stands whole between the
+# top bar and the tornado in its fight view at its stand distance.
 BOSSES = {
     1: (slime, 1.6, False),
     2: (crab_robot, 1.9, False),
     3: (golem, 1.9, False),
     4: (spider_bot, 2.3, False),
     5: (dino, 2.6, False),
-    6: (lambda f: mech_parts(f, ("#4FC1E9", "#3BAFDA", "#F5F7FA", "#FFCE54"), 3), 2.8, True),
+    6: (lambda f: mech_parts(f, ("#4FC1E9", "#3BAFDA", "#F5F7FA", "#FFCE54"), 3), 2.24, True),
     7: (dragon, 3.3, False),
-    8: (lambda f: giant_parts(f, ("#A0D468", "#8CC152", "#E6E9ED", "#ED5565")), 3.4, True),
-    9: (kraken, 4.0, False),
-    10: (lambda f: giant_parts(f, ("#656D78", "#434A54", "#FFCE54", "#FC6E51")), 4.6, True),
+    8: (lambda f: giant_parts(f, ("#A0D468", "#8CC152", "#E6E9ED", "#ED5565")), 2.38, True),
+    9: (kraken, 3.2, False),
+    10: (lambda f: giant_parts(f, ("#656D78", "#434A54", "#FFCE54", "#FC6E51")), 2.94, True),
 }
 
 # How far behind its stand point (away from the tornado, along +x) a figure is built, so that it
@@ -362,14 +363,48 @@ FRAGMENT_TARGET = {1: 42, 2: 46, 3: 50, 4: 52, 5: 56, 6: 48, 7: 62, 8: 58, 9: 70
 PART_ANIMATOR = "Anim/BossPart"
 
 
+# The curves move each part's inner "Pose" node; the part node itself belongs to RenTiView's tweens
+# (drop-in, draw-in), so the two never write the same transform.
+POSE_PATH = "Pose"
+
+
+def keys(*points, ease="InOutSine"):
+    """Loop keys at even times; the last point should repeat the first so the loop is seamless.
+    `ease` is one name or a list used in turn, one per span."""
+    step = 1.0 / (len(points) - 1)
+    eases = ease if isinstance(ease, list) else [ease]
+    return [{"time": round(k * step, 4), "value": list(v), "ease": eases[k % len(eases)]} for k, v in enumerate(points)]
+
+
+def curve(prop, points, ease="InOutSine"):
+    return {"path": POSE_PATH, "property": prop, "keys": keys(*points, ease=ease)}
+
+
 def part_animator():
+    """Idle "horse": a slow bob with a few degrees of sway, read as breathing. "crazy": stomps twice per
+    pass with a wide sideways rock and a squash on landing, so a raging part stands out from the
+    idle ones at fight-camera distance (the camera looks along +x: rolls about x read sideways)."""
+    horse = [
+        curve("localPosition", [(0, 0, 0), (0, 0.07, 0), (0, 0, 0)]),
+        curve("localEulerAngles", [(0, 0, 0), (2.5, 0, 1), (0, 0, 0), (-2.5, 0, -1), (0, 0, 0)]),
+    ]
+    crazy = [
+        curve("localPosition", [(0, 0, 0), (0, 0.45, 0.15), (0, 0, 0), (0, 0.45, -0.15), (0, 0, 0)],
+              ease=["OutQuad", "InQuad"]),
+        curve("localEulerAngles", [(0, 0, 0), (14, 4, -5), (0, 0, 0), (-14, -4, 5), (0, 0, 0)]),
+        curve("localScale", [(1.08, 0.9, 1.08), (0.96, 1.06, 0.96), (1.08, 0.9, 1.08), (0.96, 1.06, 0.96),
+                             (1.08, 0.9, 1.08)]),
+    ]
     return {
         "defaultState": "horse",
         "parameters": [{"name": "isCrazy", "type": "bool"}],
-        "states": [{"name": "horse", "length": 1.2, "loop": True}, {"name": "crazy", "length": 0.4, "loop": True}],
+        "states": [{"name": "horse", "length": 1.2, "loop": True, "curves": horse},
+                   {"name": "crazy", "length": 0.5, "loop": True, "curves": crazy}],
         "transitions": [
-            {"from": "horse", "to": "crazy", "conditions": [{"parameter": "isCrazy", "equals": True}]},
-            {"from": "crazy", "to": "horse", "conditions": [{"parameter": "isCrazy", "equals": False}]},
+            {"from": "horse", "to": "crazy", "fade": 0.15,
+             "conditions": [{"parameter": "isCrazy", "equals": True}]},
+            {"from": "crazy", "to": "horse", "fade": 0.3,
+             "conditions": [{"parameter": "isCrazy", "equals": False}]},
         ],
     }
 
@@ -377,18 +412,22 @@ def part_animator():
 PART_ORDER = ["LegL", "LegR", "Hip", "Chest", "ArmL", "ArmR", "ShoulderL", "ShoulderR", "Head", "Back"]
 
 
-def hp_canvas(top, offset):
-    """The bar's images carry the values; the boxes beside them draw it in the scene, turned to
-    face the fight camera, which looks along +x."""
-    bar = node("BG", components=[rect((160, 22)), {"class": "Image", "color": "#202020CC"}], children=[
-        node("Bar3D", (0, 0, 2), (166, 26, 2), components=[mesh("box", "#2B2F36")]),
-        node("mask", components=[rect((154, 16))], children=[
-            node("progress1", components=[rect((154, 16)), {"class": "Image", "color": "#FF4A4A", "type": "Filled",
-                                                             "fillMethod": "Horizontal"}], children=[
-                node("Bar3D", (0, 0, 0), (154, 16, 3), components=[mesh("box", "#FF4A4A")])]),
-            node("Text (1)", components=[rect((154, 16)), {"class": "Text", "text": "0", "fontSize": 14}])])])
-    return node("Canvas", (offset, top + 0.8, 0), 0.02, rotation=(0, 90, 0), components=[rect((200, 60))],
-                children=[bar, node("HP", (0, 30, 0), components=[
+def hp_canvas(top, offset, scale):
+    """The bar hangs above the figure on a world-space canvas: it faces the camera and shrinks
+    with distance like the boss; the fill shows the share of hit points left, the text the number.
+    Bigger figures get a bigger bar, so it reads the same beside each of them."""
+    units = round(57.0 / scale)
+    bar = node("BG", components=[rect((120, 30)), {"class": "Image", "color": "#202020CC"}], children=[
+        node("mask", components=[rect((114, 24))], children=[
+            node("progress1", components=[rect((114, 24)), {"class": "Image", "color": "#FF4A4A", "type": "Filled",
+                                                             "fillMethod": "Horizontal"}]),
+            node("Text (1)", components=[rect((114, 24)), {"class": "Text", "text": "0", "fontSize": 22,
+                                                           "color": "#FFFFFF", "alignment": "MiddleCenter"}])])])
+    # Scaled down to one canvas unit per local unit, so the damage-number anchor sits 40 canvas
+    # units (just over the bar) above the bar's centre at every size.
+    return node("Canvas", (offset, top + 0.3 + 20.0 / units, 0), 1.0 / units, components=[
+        rect((120, 30)), {"class": "Canvas", "renderMode": "WorldSpace", "unitsPerWorldUnit": units}],
+                children=[bar, node("HP", (0, 40, 0), components=[
                     rect((10, 10)),
                     # Damage numbers face the camera and shrink with distance like the boss.
                     {"class": "Canvas", "renderMode": "WorldSpace", "unitsPerWorldUnit": 25}])])
@@ -413,14 +452,15 @@ def boss(index):
             cz = sum(b[0][2] for b in boxes) / len(boxes)
             children = [box("Box_%d" % k, (b[0][0] - cx, b[0][1] - cy, b[0][2] - cz), b[1], b[2], b[3], b[4])
                         for k, b in enumerate(boxes)]
+            pose = node(POSE_PATH, children=children)
             part_nodes.append(node(name, (cx, cy, cz), components=[{"class": "Animator", "controller": PART_ANIMATOR}],
-                                   children=children))
+                                   children=[pose]))
         fragments = node("Fragments", (FIGURE_OFFSET[index], 0, 0), components=[{"class": "RenTIProxy"}],
                          children=part_nodes)
     else:
         fragments = node("Fragments", (FIGURE_OFFSET[index], 0, 0), children=figure.fragments())
     offset = FIGURE_OFFSET[index]
-    return node("Boss_LV%d" % index, children=[node("Point", (offset, top, 0)), hp_canvas(top, offset), fragments])
+    return node("Boss_LV%d" % index, children=[node("Point", (offset, top, 0)), hp_canvas(top, offset, scale), fragments])
 
 
 # --- obstacles ------------------------------------------------------------------------------
@@ -433,7 +473,9 @@ THEME_COLORS = {
 
 
 def obstacle_bar(height):
-    return node("Hp", (0, height + 0.6, 0), 0.01, components=[rect((120, 18))], children=[
+    """The bar floats over the item on a world-space canvas, facing the camera."""
+    return node("Hp", (0, height + 0.6, 0), 0.01, components=[
+        rect((120, 18)), {"class": "Canvas", "renderMode": "WorldSpace", "unitsPerWorldUnit": 60}], children=[
         node("BG", components=[rect((120, 18)), {"class": "Image", "color": "#202020CC"}], children=[
             node("mask", components=[rect((114, 12))], children=[
                 node("progress1", components=[rect((114, 12)), {"class": "Image", "color": "#7ED321",
@@ -489,7 +531,7 @@ def meteorite():
 def damage_number():
     return node("HP", components=[rect((120, 40)), {"class": "DamageNumberProxy", "riseHeight": 60, "lifeTime": 0.8}],
                 children=[node("Text", components=[rect((120, 40)), {"class": "Text", "text": "-0", "fontSize": 28,
-                                                                      "color": "#FFE14D"}])])
+                                                                      "color": "#FFE14D", "alignment": "MiddleCenter"}])])
 
 
 def wind_trail():
@@ -502,11 +544,16 @@ def wind_trail():
 # --- stage window -----------------------------------------------------------------------------
 
 # The prop each stage opens, by theme: the text key of its display name.
+# The display names of the city's floor props ("Item_{w}_{i}", the tenth is the tower), as the
+# city generator builds them: a bin with a bag, a person, stacked crates, a tree (palms by the
+# sea), a car, a kiosk, a truck (a container truck in the harbour), a house, a block of flats and
+# a tower.
+PROP_KINDS = ["Trash Cans", "People", "Crates", "Trees", "Cars", "Kiosks", "Trucks", "Houses", "Apartment Blocks",
+              "Skyscrapers"]
 PROP_NAMES = {
-    1: ["Boxes", "Trash Cans", "Benches", "Street Lamps", "Cars", "Food Trucks", "Buses", "Kiosks", "Shops", "Houses"],
-    2: ["Beach Balls", "Sunshades", "Deckchairs", "Surfboards", "Boats", "Crates", "Containers", "Lifeguard Towers",
-        "Yachts", "Lighthouses"],
-    3: ["Hay Bales", "Fences", "Scarecrows", "Sheep", "Cows", "Tractors", "Barns", "Windmills", "Silos", "Farmhouses"],
+    1: PROP_KINDS,
+    2: PROP_KINDS,
+    3: PROP_KINDS[:3] + ["Palm Trees"] + PROP_KINDS[4:6] + ["Containers"] + PROP_KINDS[7:],
 }
 
 
@@ -536,8 +583,102 @@ def centre(x, y, w, h):
     return {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [x, y], "sizeDelta": [w, h]}
 
 
+# Local corners of the primitive meshes, for sizing the stage window's models.
+MESH_BOUNDS = {"box": ((-0.5, -0.5, -0.5), (0.5, 0.5, 0.5)), "sphere": ((-0.5, -0.5, -0.5), (0.5, 0.5, 0.5)),
+               "cylinder": ((-0.5, -1, -0.5), (0.5, 1, 0.5)), "capsule": ((-0.5, -1, -0.5), (0.5, 1, 0.5)),
+               "cone": ((-0.5, -0.5, -0.5), (0.5, 0.5, 0.5)), "plane": ((-5, 0, -5), (5, 0, 5)),
+               "funnel": ((-0.5, 0, -0.5), (0.5, 1, 0.5))}
+# The stage window's model: its larger side in canvas units, its turn towards the viewer.
+MODEL_HEIGHT = 190
+MODEL_WIDTH = 230
+MODEL_TILT = -22
+MODEL_TURN = -35
+MODEL_SPIN = 30
+
+
+def euler_matrix(rotation):
+    """Rotation matrix (rows) of Euler degrees applied z, then x, then y."""
+    x, y, z = (math.radians(a) for a in rotation)
+    rz = [[math.cos(z), -math.sin(z), 0], [math.sin(z), math.cos(z), 0], [0, 0, 1]]
+    rx = [[1, 0, 0], [0, math.cos(x), -math.sin(x)], [0, math.sin(x), math.cos(x)]]
+    ry = [[math.cos(y), 0, math.sin(y)], [0, 1, 0], [-math.sin(y), 0, math.cos(y)]]
+
+    def mul(a, b):
+        return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+    return mul(ry, mul(rx, rz))
+
+
+def pose_point(n, p):
+    """A point of node n's space in its parent's."""
+    scale = n.get("scale", 1)
+    scale = scale if isinstance(scale, list) else [scale] * 3
+    scaled = [p[i] * scale[i] for i in range(3)]
+    m = euler_matrix(n.get("rotation", [0, 0, 0]))
+    turned = [sum(m[i][k] * scaled[k] for k in range(3)) for i in range(3)]
+    at = n.get("position", [0, 0, 0])
+    return [turned[i] + at[i] for i in range(3)]
+
+
+def model_nodes(n):
+    """The shown part of a prop template: its active meshes without the ground shadow and the city's
+    behaviours; of a person's looks only the first."""
+    if n.get("active") is False or n.get("name") == "Shadow":
+        return None
+    classes = [c["class"] for c in n.get("components", [])]
+    children = n.get("children", [])
+    if "PeopleProxy" in classes:
+        children = children[:1]
+    kept = [k for k in (model_nodes(c) for c in children) if k]
+    meshes = [c for c in n.get("components", []) if c["class"] == "MeshRenderer"]
+    if not meshes and not kept:
+        return None
+    copy = {k: n[k] for k in ("name", "position", "rotation", "scale") if k in n}
+    if meshes:
+        copy["components"] = [dict(c) for c in meshes]
+    if kept:
+        copy["children"] = kept
+    return copy
+
+
+def model_corners(n, out):
+    """Every mesh corner of the subtree, in n's parent's space."""
+    points = []
+    for c in n.get("components", []):
+        lo, hi = MESH_BOUNDS[c["mesh"]]
+        points += [[hi[i] if corner >> i & 1 else lo[i] for i in range(3)] for corner in range(8)]
+    for child in n.get("children", []):
+        model_corners(child, points)
+    out += [pose_point(n, p) for p in points]
+    return out
+
+
+def prop_template(world, index):
+    name = "Tower_%d" % world if index == 10 else "Item_%d_%d" % (world, index)
+    with open(os.path.join(ROOT, "Item", name + ".json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def prop_model(world, index):
+    """The prop's meshes centred on the slot, scaled to fit it, turned three-quarters towards the
+    viewer with its top tipped forward, and spinning slowly about its own up axis."""
+    shown = model_nodes(prop_template(world, index))
+    shown = dict(shown, name="Prop")
+    shown.pop("components", None)  # the template's root has no mesh of its own
+    corners = model_corners(dict(shown, position=[0, 0, 0]), [])
+    lo = [min(p[i] for p in corners) for i in range(3)]
+    hi = [max(p[i] for p in corners) for i in range(3)]
+    # Spinning sweeps the footprint's diagonal through the view.
+    sweep = 2 * max(math.hypot(x, z) for x, _, z in corners)
+    size = max(MODEL_HEIGHT / (hi[1] - lo[1]) if hi[1] > lo[1] else MODEL_HEIGHT, 0)
+    size = min(size, MODEL_WIDTH / sweep) if sweep > 0 else size
+    shown["position"] = r3([0, -(lo[1] + hi[1]) / 2, 0])
+    spin = node("Spin", rotation=[0, MODEL_TURN, 0], components=[{"class": "RotateProxy", "speed": [0, MODEL_SPIN, 0]}],
+                children=[shown])
+    return node("Model", scale=[size, size, size], children=[node("Tilt", rotation=[MODEL_TILT, 0, 0], children=[spin])])
+
+
 def game_over_window():
-    # The prop models: the floor's icon on a glow, with the prop's display name for the text.
+    # The prop models: the prop's 3D model turning on a glow, with its display name for the text.
     models = []
     for world in (1, 2, 3):
         for index in range(1, 11):
@@ -545,9 +686,7 @@ def game_over_window():
                              [{"class": "NameProxy", "Name": PROP_NAMES[world][index - 1], "speed": 0}],
                              [ui("Glow", centre(0, 0, 260, 260), [{"class": "Image", "atlas": "Common", "sprite": "glow",
                                                                   "color": "#FFE9A0", "raycastTarget": False}]),
-                              ui("Icon", centre(0, 0, 180, 180), [{"class": "Image", "atlas": "UI",
-                                                                  "sprite": "%d_%d" % (999 + world, index),
-                                                                  "raycastTarget": False}])],
+                              prop_model(world, index)],
                              active=False))
     prop = ui("PropModle", centre(0, 40, 560, 420), children=[
         ui("Scale20", centre(0, 40, 220, 220), children=models),

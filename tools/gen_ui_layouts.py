@@ -72,6 +72,20 @@ def node(name, comps=None, children=None, pos=None, active=True, rot=None, scale
     return n
 
 
+# Feedback animators (assets/Anim): a pulse while the bool "Scale" holds, a one-shot punch that
+# the game replays by playing the current state from 0, and a looping beckon stopped on use.
+UI_PULSE = "Anim/UiPulse"
+UI_PUNCH = "Anim/UiPunch"
+UI_BECKON = "Anim/UiBeckon"
+
+
+def animator(controller, enabled=True):
+    c = {"class": "Animator", "controller": controller}
+    if not enabled:
+        c["enabled"] = False
+    return c
+
+
 def label(name, value, size, pos=(0, 0), box=(300, 50), color=WHITE, align="MiddleCenter", lang=False,
           amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), active=True):
     return node(name, [rect(box, amin, amax, pivot)] + text(value, size, color, align, lang), pos=pos, active=active)
@@ -144,7 +158,7 @@ def floor_row():
         grey(),
         label("txtLabel", "Unlock", 22, pos=(0, 24), box=(190, 30), lang=True),
         coin_price("txtMoney"),
-    ])
+    ], extra=[animator(UI_PULSE)])
     upgrade = button("btnUpgrade", "btn_green", btn_size, btn_pos, [
         grey(),
         label("txtLabel", "Upgrade", 22, pos=(0, 24), box=(190, 30), lang=True),
@@ -154,7 +168,7 @@ def floor_row():
                                {"class": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 0.3,
                                 "burstCount": 14, "rate": 0, "lifetime": 0.6, "speed": 220, "size": 22,
                                 "color": "#FFD84A", "gravity": -300}])]),
-    ])
+    ], extra=[animator(UI_PUNCH)])
     # Bought, but earning nothing until the boss falls: red, with the fight tornado, so it never
     # reads like the grey "cannot pay" state.
     blocked = button("btnUnlocking", "btn_red", btn_size, btn_pos, [
@@ -175,7 +189,9 @@ def floor_row():
 
     star_slots = []
     for i in range(5):
-        star_slots.append(node("star%d" % (i + 1), [rect((34, 34), (0, 0.5)), image("star_empty", preserveAspect=True)],
+        # The row enables a slot's animator when it binds its stars: each slot pops once.
+        star_slots.append(node("star%d" % (i + 1), [rect((34, 34), (0, 0.5)), image("star_empty", preserveAspect=True),
+                                                    animator(UI_PUNCH, enabled=False)],
                                [node("on", [stretch(), image("star_full", preserveAspect=True)], active=False)],
                                pos=(-172 + i * 36, 0)))
     stars = node("imgStarBG", [rect((110, 18), (0, 0.5)), image("progress_bg", sliced=True, color="#C9D6EE")], [
@@ -191,6 +207,9 @@ def floor_row():
 
     finger = node("Finger_BG", [rect((84, 100)), image("finger", preserveAspect=True)],
                   pos=(ROW_W / 2 - 60, -50), active=False)
+    income = label("txtIncome", "+0/s", 30, pos=(150, -38), box=(300, 40), color=INCOME, align="MiddleLeft",
+                   amin=(0, 0.5), pivot=(0, 0.5))
+    income["components"].append(animator(UI_PUNCH))
 
     return node("Item", [rect((0, ROW_H), (0, 1), (1, 1), (0.5, 1)),
                          image("round_white", color=ROW, sliced=True)], [
@@ -199,8 +218,7 @@ def floor_row():
         label("txtDesc", "Boxes", 30, pos=(150, 36), box=(300, 40), color=INK, align="MiddleLeft",
               amin=(0, 0.5), pivot=(0, 0.5)),
         stars,
-        label("txtIncome", "+0/s", 30, pos=(150, -38), box=(300, 40), color=INCOME, align="MiddleLeft",
-              amin=(0, 0.5), pivot=(0, 0.5)),
+        income,
         unlock, upgrade, blocked, reset, cover, finger,
     ], active=False)
 
@@ -282,6 +300,7 @@ def upgrade_panel():
     for holder in (fight_upgrade, fight_ad):
         holder["components"][0]["anchorMin"] = [0.5, 0]
         holder["components"][0]["anchorMax"] = [0.5, 0]
+    fight_upgrade["components"].append(animator(UI_PULSE))
     game = mini_game_button((230, PANEL_H + 100))
     game["components"][0]["anchorMin"] = [0.5, 0]
     game["components"][0]["anchorMax"] = [0.5, 0]
@@ -316,9 +335,9 @@ def strengthen_card(name, title_key, sprite, desc, price, ad_text, y, finger):
         ], pos=(80, 0)),
         label("txtTitle", title_key, 30, pos=(166, 40), box=(320, 40), color=INK, align="MiddleLeft",
               amin=(0, 0.5), pivot=(0, 0.5), lang=True),
-        node("txtIncome", [rect((320, 70), (0, 0.5), pivot=(0, 0.5))] + text(desc, 24, INK_SOFT, "MiddleLeft", rich=True),
-             pos=(166, -20)),
-        button("btnUpgrade", "btn_green", (200, 100), btn_pos, up_children),
+        node("txtIncome", [rect((320, 70), (0, 0.5), pivot=(0, 0.5))] + text(desc, 24, INK_SOFT, "MiddleLeft", rich=True)
+             + [animator(UI_PUNCH)], pos=(166, -20)),
+        button("btnUpgrade", "btn_green", (200, 100), btn_pos, up_children, extra=[animator(UI_PUNCH)]),
         button("btnAD", "btn_orange", (200, 100), btn_pos, [
             icon("imgAd", "icon_ad", (44, 44), pos=(-62, 0)),
             label("txtLevel", ad_text, 28, pos=(22, 0), box=(130, 40)),
@@ -376,7 +395,8 @@ def right_panel():
 def main_window():
     arrows_y = PANEL_H + 80
     left = button("btnLeft", "arrow_left", (64, 88), (40, arrows_y), sliced=False, amin=(0, 0))
-    right = button("btnRight", "arrow_right", (64, 88), (-40, arrows_y), sliced=False, amin=(1, 0))
+    right = button("btnRight", "arrow_right", (64, 88), (-40, arrows_y), sliced=False, amin=(1, 0),
+                   extra=[animator(UI_BECKON)])
     fly = node("FlyReward", [rect((160, 160))], [
         button("Button", "glow", (160, 160), (0, 0), [
             node("fly", [rect((120, 120))], [

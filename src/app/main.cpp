@@ -59,6 +59,8 @@ platform::WindowOptions MakeWindowOptions(const app::Options& options, app::Desk
     // The user interface draws over the city; its GL objects are made on the first frame, once
     // the window's context exists.
     auto ui = std::make_shared<platform::UiRenderer>();
+    // Amounts write "<sprite=0>" for the gold coin in front of the number.
+    ui->MapInlineSprite(0, "UI", "coin_02");
     window.drawOverlay = [ui, &scene, ready = false](int w, int h) mutable {
         if (!ready) ready = ui->Init();
         if (ready) ui->Draw(scene, w, h);

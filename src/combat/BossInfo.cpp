@@ -5,12 +5,13 @@
 namespace combat {
 
 BossInfo::BossInfo(int world, int index, int maxHp) : worldID(world), Index(index), MaxHp(maxHp) {
-    m_hp = framework::LocalSave::GetInt(GetSaveKey(BOSS_HP), MaxHp);
+    hpKey_ = GetSaveKey(BOSS_HP);
+    m_hp = framework::LocalSave::GetInt(hpKey_, MaxHp);
 }
 
 void BossInfo::SetHp(int value) {
     m_hp = value;
-    framework::LocalSave::SetInt(GetSaveKey(BOSS_HP), value);
+    framework::LocalSave::SetInt(hpKey_, value);
 }
 
 std::string BossInfo::GetSaveKey(std::string_view tag) const {

@@ -28,6 +28,8 @@ public:
 
 private:
     int m_hp = 0;
+    // Written on every strike: made once. The world and index never change after construction.
+    std::string hpKey_;
 };
 
 }  // namespace combat

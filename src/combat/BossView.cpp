@@ -1,6 +1,7 @@
 #include "combat/BossView.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include "combat/BossInfo.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/Text.h"
 #include "framework/bus/Send.h"
 #include "framework/pool/ObjectPool.h"
-#include "framework/tools/TextFormat.h"
 
 namespace combat {
 
@@ -30,6 +30,14 @@ template <class C>
 C* ComponentAt(const engine::Node* root, std::string_view path) {
     engine::Node* node = root ? root->Find(path) : nullptr;
     return node ? node->GetComponent<C>() : nullptr;
+}
+
+// "-{0}" with the damage, written into the text's own buffer: a strike allocates nothing.
+void WriteDamageText(std::string& out, int damage) {
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, damage).ptr;
+    out.assign(1, '-');
+    out.append(digits, static_cast<size_t>(end - digits));
 }
 
 }  // namespace
@@ -120,23 +128,8 @@ void BossView::Land() {
 void BossView::RefreshUI() {
     if (!info) return;
     const float rate = info->GetHpRate();
-    if (imgHp) {
-        imgHp->SetFillAmount(rate);
-        RefreshBarModel(imgHp->node(), rate);
-    }
+    if (imgHp) imgHp->SetFillAmount(rate);
     if (txtHP) txtHP->text = std::to_string(info->Hp());
-}
-
-// The scene has no world-space canvas, so the figure's bar is also drawn by a box beside the
-// fill image: it shrinks towards the bar's left end as the fill does.
-void BossView::RefreshBarModel(engine::Node& fill, float rate) {
-    engine::Node* model = fill.Find(BAR_MODEL_NAME);
-    if (!model) return;
-    if (barModelWidth_ <= 0) barModelWidth_ = model->LocalScale().x;
-    const engine::Vec3 scale = model->LocalScale();
-    model->SetLocalScale({barModelWidth_ * rate, scale.y, scale.z});
-    const engine::Vec3 position = model->LocalPosition();
-    model->SetLocalPosition({-barModelWidth_ * (1.0f - rate) * 0.5f, position.y, position.z});
 }
 
 void BossView::RefreshRenderers() {
@@ -177,7 +170,7 @@ void BossView::ShowDamageNumber(int damage, float scale) {
     number->SetLocalRotation(engine::Quat::Identity());
     number->SetActive(true);
     if (engine::Node* textNode = number->Find("Text")) {
-        if (auto* text = textNode->GetComponent<engine::ui::Text>()) text->text = framework::FormatText("-{0}", {damage});
+        if (auto* text = textNode->GetComponent<engine::ui::Text>()) WriteDamageText(text->text, damage);
         textNode->SetLocalScale(scale);
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "combat/BossFragmentView.h"
@@ -34,7 +33,6 @@ public:
     static constexpr float TORNADO_NUMBER_SCALE = 1.5f;
     static constexpr float METEORITE_NUMBER_SCALE = 3.0f;
     static constexpr float RELEASE_DELAY = 2.0f;
-    static constexpr std::string_view BAR_MODEL_NAME = "Bar3D";
 
     // The stand distance from the tornado by boss index (0 outside 1..10).
     static float DistanceFor(int index);
@@ -89,11 +87,9 @@ public:
 
 private:
     void Land();
-    void RefreshBarModel(engine::Node& fill, float rate);
     void ShowDamageNumber(int damage, float scale);
     engine::TweenHandle tween_;
     bool recycled_ = false;
-    float barModelWidth_ = 0;
 };
 
 }  // namespace combat

@@ -23,6 +23,8 @@ std::string VecText(engine::Vec3 v) {
 }
 
 void LogTarget(std::string_view format, const WindTrailTarget::Drawn& drawn, engine::Vec3 enemyPos) {
+    // Several lines a second while the ad tornado fights: not built when no log listens.
+    if (!engine::Log::Instance().HasSinks()) return;
     engine::Log::Debug(framework::FormatText(format, {VecText(drawn.center), drawn.heightBase, drawn.height,
                                                       drawn.radius, VecText(enemyPos), VecText(drawn.result)}));
 }

@@ -27,9 +27,11 @@ void WeaponProxy::Update(float dt) {
     curTime += dt * attackSpeedMul * TORNADOAD_ATTACK_INTERVALTIME_MUL;
     if (curTime < ATTACK_INTERVAL) return;
     curTime = 0;
-    // A copy: a callback may change the list (a view rebinding its weapons).
-    const auto callbacks = attackEvent;
-    for (const auto& callback : callbacks) callback();
+    // A copy: a callback may change the list (a view rebinding its weapons). Kept between
+    // strikes, so copying into it allocates nothing once it has grown.
+    firing_ = attackEvent;
+    for (const auto& callback : firing_) callback();
+    firing_.clear();
 }
 
 void WeaponProxy::RefreshSpeed(float speed, float speedMul) {

@@ -37,6 +37,9 @@ public:
     engine::Vec3 insideDir{0, 1, 0};
     std::vector<engine::Node*> rockList;
     float curTime = 0;
+
+private:
+    std::vector<std::function<void()>> firing_;
 };
 
 }  // namespace combat

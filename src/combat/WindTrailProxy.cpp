@@ -57,10 +57,10 @@ void WindTrailProxy::SetData(engine::Vec3 startPos, engine::Vec3 endPos) {
         RefreshTrailParam(*param);
         m_trail->Clear();
     }
-    std::vector<engine::Vec3> path = GetWindPath(startPos, endPos, *param, engine::Random::Instance());
+    GetWindPath(startPos, endPos, *param, engine::Random::Instance(), path_);
     const float duration = (endPos - startPos).Length() / param->MoveSpeed;
     const float recycleDelay = param->RecycleDelay;
-    m_moveTween = engine::tween::Path(&node(), std::move(path), duration, engine::PathType::Linear)
+    m_moveTween = engine::tween::PathFrom(&node(), path_, duration, engine::PathType::Linear)
                       .SetEase(engine::Ease::InOutSine)
                       .OnComplete([this, recycleDelay] {
                           m_moveTween = {};
@@ -161,6 +161,13 @@ engine::Vec3 WindTrailProxy::GetBezierPoint(engine::Vec3 p0, engine::Vec3 p1, en
 
 std::vector<engine::Vec3> WindTrailProxy::GetWindPath(engine::Vec3 startPos, engine::Vec3 endPos, const RefWindTrail& param,
                                                       engine::Random& random) {
+    std::vector<engine::Vec3> path;
+    GetWindPath(startPos, endPos, param, random, path);
+    return path;
+}
+
+void WindTrailProxy::GetWindPath(engine::Vec3 startPos, engine::Vec3 endPos, const RefWindTrail& param,
+                                 engine::Random& random, std::vector<engine::Vec3>& path) {
     const engine::Vec3 up = engine::Vec3::Up();
     const engine::Vec3 down = engine::Vec3::Down();
     const engine::Vec3 d = endPos - startPos;
@@ -190,7 +197,7 @@ std::vector<engine::Vec3> WindTrailProxy::GetWindPath(engine::Vec3 startPos, eng
     ClampControlHeight(p2, startPos, endPos);
 
     const int segments = param.BezierSegmentCount;
-    std::vector<engine::Vec3> path;
+    path.clear();
     path.reserve(static_cast<size_t>(segments) + 1);
     for (int i = 0; i <= segments; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(segments);
@@ -198,7 +205,6 @@ std::vector<engine::Vec3> WindTrailProxy::GetWindPath(engine::Vec3 startPos, eng
         point.y = std::max(point.y, minY);
         path.push_back(point);
     }
-    return path;
 }
 
 }  // namespace combat

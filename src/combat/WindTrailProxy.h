@@ -44,6 +44,9 @@ public:
     // The path's points, start first and end last, none below the lower end's height.
     static std::vector<engine::Vec3> GetWindPath(engine::Vec3 startPos, engine::Vec3 endPos,
                                                  const framework::RefWindTrail& param, engine::Random& random);
+    // The same into `path` (emptied first), so a trail that keeps its buffer draws no memory.
+    static void GetWindPath(engine::Vec3 startPos, engine::Vec3 endPos, const framework::RefWindTrail& param,
+                            engine::Random& random, std::vector<engine::Vec3>& path);
     static engine::Vec3 GetBezierPoint(engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, engine::Vec3 p3, float t);
     // A trail never starts above its target.
     static engine::Vec3 ClampStartHeight(engine::Vec3 startPos, engine::Vec3 endPos);
@@ -62,6 +65,7 @@ public:
 private:
     void KillTweens();
     bool awakeDone_ = false;
+    std::vector<engine::Vec3> path_;
 };
 
 }  // namespace combat

@@ -73,6 +73,8 @@ public:
     void AddSink(std::shared_ptr<LogSink> sink);
     void RemoveSink(const std::shared_ptr<LogSink>& sink);
     void ClearSinks() { sinks_.clear(); }
+    // Whether a line would go anywhere: callers may skip building one that would not.
+    bool HasSinks() const { return !sinks_.empty(); }
 
     // Convenience for tests: attaches a fresh memory sink and returns it.
     std::shared_ptr<MemoryLogSink> Capture();

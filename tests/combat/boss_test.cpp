@@ -9,7 +9,9 @@
 #include "combat/RenTIProxy.h"
 #include "engine/anim/Animator.h"
 #include "combat/CombatFixture.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/bus/Send.h"
@@ -213,6 +215,31 @@ TEST_F(BossViewTest, TheManagerBuildsTheBossOfTheFloorCountAndRoutesStrikes) {
     EXPECT_EQ(recorderAfterDeath.Count(SendType::CameraCancelLock), 1u);
     EXPECT_GE(recorderAfterDeath.Count(SendType::RefreshMoveSpeed), 1u);
     EXPECT_EQ(views.GetDamagePos().x, BossViewMgr::NO_BOSS_DAMAGE_POS.x);
+}
+
+// Every boss template carries its bar on a camera-facing canvas; nothing but the canvas draws it.
+TEST_F(BossViewTest, EveryBossShowsItsBarOnAWorldCanvasThatDrainsWithTheHitPoints) {
+    for (int index = 1; index <= 10; ++index) {
+        engine::Node* root = framework::ObjectPool::Instance().Get("Boss", "Boss_LV" + std::to_string(index), false);
+        ASSERT_NE(root, nullptr) << index;
+        engine::Node* canvasNode = root->Find("Canvas");
+        ASSERT_NE(canvasNode, nullptr) << index;
+        const auto* canvas = canvasNode->GetComponent<engine::ui::Canvas>();
+        ASSERT_NE(canvas, nullptr) << index;
+        EXPECT_TRUE(canvas->IsWorldSpace()) << index;
+        EXPECT_TRUE(canvasNode->GetComponentsInChildren<engine::MeshRenderer>(true).empty()) << index;
+        BossView view(root);
+        ASSERT_NE(view.imgHp, nullptr) << index;
+        ASSERT_NE(view.txtHP, nullptr) << index;
+        EXPECT_EQ(view.imgHp->type, engine::ui::ImageType::Filled) << index;
+        EXPECT_EQ(engine::ui::Canvas::Of(view.txtHP->node()), canvas) << index;
+        BossInfo info(1000, index, 800);
+        info.SetHp(200);
+        view.info = &info;
+        view.RefreshUI();
+        EXPECT_FLOAT_EQ(view.imgHp->FillAmount(), 0.25f) << index;
+        EXPECT_EQ(view.txtHP->text, "200") << index;
+    }
 }
 
 // Boss 6 of the real templates is built of nine animated body parts.

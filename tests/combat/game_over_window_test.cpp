@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "combat/GameOverWindow.h"
 #include "combat/CombatFixture.h"
+#include "city/RotateProxy.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/bus/Send.h"
 #include "framework/ui/WindowMgr.h"
@@ -44,7 +49,7 @@ TEST_F(GameOverWindowTest, TheWorldOpensItAfterTheBossWithTheNewPropAndStage) {
     }
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(Shown(GameOverWindow::kStagePath), "The tornado has entered stage 2.");
-    EXPECT_EQ(Shown(GameOverWindow::kNamePath), "Trash Cans can be absorbed now.");
+    EXPECT_EQ(Shown(GameOverWindow::kNamePath), "People can be absorbed now.");
 }
 
 TEST_F(GameOverWindowTest, ContinueClosesAndLocksTheCameraOnlyWhileABossStands) {
@@ -64,6 +69,27 @@ TEST_F(GameOverWindowTest, ContinueClosesAndLocksTheCameraOnlyWhileABossStands) 
     Run(0.5f);
     button->Click();
     EXPECT_EQ(recorder.Count(SendType::CameraRotatoLock), 1u);
+}
+
+TEST_F(GameOverWindowTest, EveryPropIsA3DModelOnItsGlowAndTheShownOneTurns) {
+    GameOverWindow::OpenWin("Item_3_10", 10);
+    Run(0.5f);
+    engine::Node* shown = GameOverWindow::Instance()->ShownModel();
+    ASSERT_NE(shown, nullptr);
+    for (size_t i = 0; i < shown->Parent()->ChildCount(); ++i) {
+        const engine::Node& slot = *shown->Parent()->Child(i);
+        SCOPED_TRACE(slot.Name());
+        const auto meshes = slot.GetComponentsInChildren<engine::MeshRenderer>(true);
+        EXPECT_GE(meshes.size(), 2u) << "the prop's model";
+        const auto images = slot.GetComponentsInChildren<engine::ui::Image>(true);
+        ASSERT_EQ(images.size(), 1u) << "only the glow, behind the model";
+        EXPECT_EQ(images[0]->node().SiblingIndex(), 0);
+    }
+    auto* spin = shown->GetComponentInChildren<city::RotateProxy>();
+    ASSERT_NE(spin, nullptr);
+    const float before = spin->node().LocalEulerAngles().y;
+    Run(1.0f);
+    EXPECT_GT(std::abs(spin->node().LocalEulerAngles().y - before), 5.0f);
 }
 
 }  // namespace

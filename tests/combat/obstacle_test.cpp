@@ -4,6 +4,8 @@
 #include "combat/TornadoFightMgr.h"
 #include "combat/CombatFixture.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "framework/bus/Send.h"
 #include "framework/pool/ObjectPool.h"
 
@@ -132,6 +134,32 @@ TEST_F(ObstacleTest, NoSpawnWhileABossStandsOrTheMiniGameRunsAndTheNextTryIsAMin
     EXPECT_TRUE(Mgr().hasObstacle);
     EXPECT_EQ(Mgr().obstacleView->showItem->Name(), "Item_1_3");
     EXPECT_EQ(recorder.Count(SendType::AddObstacle), 1u);
+}
+
+TEST_F(ObstacleTest, EveryItemCarriesItsBarOnAWorldCanvasAndTheFillDrainsWithEachHit) {
+    Start(1);
+    engine::Node* root = framework::ObjectPool::Instance().Get("Item", "SmallObstacle", false);
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->ChildCount(), 27u);
+    for (size_t i = 0; i < root->ChildCount(); ++i) {
+        const engine::Node* item = root->Child(i);
+        const engine::Node* bar = item->Find(ObstacleView::HP_NODE_NAME);
+        ASSERT_NE(bar, nullptr) << item->Name();
+        const auto* canvas = bar->GetComponent<engine::ui::Canvas>();
+        ASSERT_NE(canvas, nullptr) << item->Name();
+        EXPECT_TRUE(canvas->IsWorldSpace()) << item->Name();
+        const engine::Node* fill = item->Find(ObstacleView::HP_FILL_PATH);
+        ASSERT_NE(fill, nullptr) << item->Name();
+        EXPECT_EQ(fill->GetComponent<engine::ui::Image>()->type, engine::ui::ImageType::Filled) << item->Name();
+    }
+    framework::ObjectPool::Instance().Recycle(root);
+
+    SpawnAndArrive();
+    const ObstacleView& view = *Mgr().obstacleView;
+    Run(2.5f);
+    EXPECT_NEAR(view.imgHp->FillAmount(), static_cast<float>(view.HP) / 40.0f, 1e-6f);
+    EXPECT_LT(view.imgHp->FillAmount(), 1.0f);
+    EXPECT_TRUE(view.hpGo->ActiveInHierarchy());
 }
 
 TEST_F(ObstacleTest, TheObstacleTableMatchesTheFloorCount) {

@@ -630,6 +630,29 @@ TEST_F(TweenTest, LinearPathRunsAtEvenSpeedAndEndsOnTheLastWaypoint) {
     EXPECT_EQ(child->LocalPosition(), Vec3(0.3f, 0.7f, 0.1f));
 }
 
+// Ended shakes and paths hand their shapes on to new tweens: nothing of the old one may show.
+TEST_F(TweenTest, ShapesOfEndedTweensServeLaterOnesAsIfNew) {
+    tween::Path(node, {{10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}}, 1.0f, PathType::CatmullRom);
+    tween::ShakePosition(node, 0.5f, 3.0f);
+    Step(1.1f);
+    Step(0.1f);
+    ASSERT_EQ(manager().ActiveCount(), 0u);
+    node->SetPosition({0, 0, 0});
+    // From a caller's buffer, which may change as soon as the path is made.
+    std::vector<Vec3> waypoints{{4, 0, 0}};
+    tween::PathFrom(node, waypoints, 1.0f);
+    waypoints[0] = {-50, 0, 0};
+    Step(0.5f);
+    ExpectNear(node->Position(), {2, 0, 0});
+    Step(0.5f);
+    EXPECT_EQ(node->Position(), Vec3(4, 0, 0));
+    Step(0.1f);
+    const Vec3 rest = node->LocalPosition();
+    tween::ShakePosition(node, 1.0f, Vec3(0, 0, 0));
+    Step(0.3f);
+    EXPECT_EQ(node->LocalPosition(), rest) << "a zero-strength shake stays put, whatever shook before";
+}
+
 TEST_F(TweenTest, CatmullRomPathPassesItsWaypointsAtEvenSpeed) {
     const std::vector<Vec3> waypoints{{4, 2, 0}, {8, -1, 1}, {12, 3, 2}, {12, 8, 0}};
     tween::Path(node, waypoints, 1.0f, PathType::CatmullRom);

@@ -62,6 +62,9 @@ TEST_F(LocalSaveTest, DoubleGeneralFormTable) {
         {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
         {std::numeric_limits<double>::max(), "1.79769313486232E+308"},
         {1.7797162206578303e308, "1.77971622065783E+308"},
+        // The longest forms: sign, 15 digits and the longest prefix or exponent.
+        {-0.000123456789012345, "-0.000123456789012345"},
+        {-1.23456789012345e-300, "-1.23456789012345E-300"},
         {kInf, "Infinity"},
         {-kInf, "-Infinity"},
         {std::numeric_limits<double>::quiet_NaN(), "NaN"},

@@ -20,6 +20,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "platform/sdl/GlContext.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/GlScreenshot.h"
@@ -171,6 +172,22 @@ TEST_F(RenderTest, DrawCallsGrowWithDistinctLooksNotWithNodes) {
     Draw();
     EXPECT_EQ(renderer->DrawCalls(), 5) << "a new material and a see-through box";
     EXPECT_EQ(renderer->Stats().meshInstances, 12);
+}
+
+TEST_F(RenderTest, MeshesUnderAScreenCanvasAreLeftToTheInterfaceThoseUnderAWorldCanvasAreNot) {
+    const Color red{1, 0, 0};
+    engine::Node* screen = scene.CreateNode("Screen");
+    screen->AddComponent<engine::ui::Canvas>();
+    engine::MeshRenderer* inUi = Mesh(engine::PrimitiveMesh::Box, {0, 0, 10}, red);
+    inUi->node().SetParent(screen->CreateChild("Slot"), true);
+    Draw();
+    EXPECT_EQ(renderer->Stats().meshInstances, 0);
+    EXPECT_GT(At(kMiddle, kMiddle).g, 200) << "the white horizon, no red box, straight ahead";
+
+    screen->GetComponent<engine::ui::Canvas>()->renderMode = engine::ui::CanvasRenderMode::WorldSpace;
+    Draw();
+    EXPECT_EQ(renderer->Stats().meshInstances, 1);
+    ExpectNear(At(kMiddle, kMiddle), red, 3, "a world canvas' mesh is part of the scene");
 }
 
 TEST_F(RenderTest, SeeThroughMeshesBlendOverWhatIsBehindThem) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "support/UiRect.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
@@ -93,6 +95,11 @@ protected:
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+        // A depth buffer as the window has, for models drawn in the interface.
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
         ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
 
         auto& system = engine::Services::Instance().QuietSystemService();
@@ -107,6 +114,7 @@ protected:
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glDeleteFramebuffers(1, &fbo_);
             glDeleteRenderbuffers(1, &colour_);
+            glDeleteRenderbuffers(1, &depth_);
         }
         FreshEngineTest::TearDown();
     }
@@ -138,11 +146,14 @@ protected:
         return text;
     }
 
-    void Render() {
+    // `sceneDepth`: what the depth buffer holds when the interface is drawn, as the scene left it.
+    void Render(float sceneDepth = 1) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        glClearDepth(sceneDepth);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1);
         ui_.Draw(scene_, kWidth, kHeight);
         glFinish();
         pixels_.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
@@ -210,7 +221,7 @@ protected:
 
 private:
     bool hasGl_ = false;
-    GLuint fbo_ = 0, colour_ = 0;
+    GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
 };
 
 TEST_F(UiRenderTest, DrawsPanelFilledBarAndTextsInEveryScript) {
@@ -486,6 +497,89 @@ TEST_F(UiAtlasRenderTest, SpritesShareACallOnlyWhereNoLaterLabelLiesUnderThem) {
     EXPECT_TRUE(Near(At(250, 350), 0, 0, 255)) << "the moved sprite";
     EXPECT_GT(Bounds({20, 20, 140, 100}, yellow).width, 50) << "the whole label shows";
     EXPECT_EQ(ui_.LastDrawCalls(), 2) << "clear of the label, the sprite joins the atlas' first call";
+}
+
+// 3D models in the interface: a slot rect holding a node without a rect, whose meshes are posed
+// in canvas units times the scales down to them.
+class UiModelRenderTest : public UiRenderTest {
+protected:
+    static engine::MeshRenderer* AddBox(Node* parent, const std::string& name, engine::Vec3 at, Color color) {
+        Node* node = parent->CreateChild(name);
+        node->SetLocalPosition(at);
+        auto* mesh = node->AddComponent<engine::MeshRenderer>();
+        mesh->color = color;
+        return mesh;
+    }
+    // A slot rect with a "Model" node `side` canvas units per local unit, holding one box.
+    static Node* MakeModel(Node* parent, Rect slot, float side, Color color) {
+        Node* model = MakeRect(parent, "Slot", slot)->CreateChild("Model");
+        model->SetLocalScale({side, side, side});
+        AddBox(model, "Box", {0, 0, 0}, color);
+        return model;
+    }
+    static bool Bluish(Pixel p) { return p.b > 100 && p.b > p.r + 40 && p.b > p.g + 40; }
+};
+
+TEST_F(UiModelRenderTest, AModelFillsItsPlaceScaledByTheCanvasAndTheScalesAboveItAndTurnsIn3D) {
+    struct Case {
+        const char* what;
+        float yaw;             // the model node's turn about the vertical
+        float slotScale;       // the slot's own scale, about its bottom-left corner
+        float reference;       // canvas units across the framebuffer's width
+        Rect expected;         // framebuffer pixels
+    };
+    const float diagonal = 50 * std::sqrt(2.0f);
+    const Case cases[] = {
+        {"face on", 0, 1, kWidth, {125, 125, 50, 50}},
+        {"turned 45 degrees: the box's diagonal across", 45, 1, kWidth, {150 - diagonal / 2, 125, diagonal, 50}},
+        {"the slot's scale", 0, 2, kWidth, {150, 150, 100, 100}},
+        {"a canvas at half scale", 0, 1, 2 * kWidth, {62.5f, 62.5f, 25, 25}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (scene_.RootCount() > 0) scene_.DestroyImmediate(scene_.Root(0));
+        Node* canvas = MakeCanvas();
+        canvas->GetComponent<Canvas>()->referenceResolution = {c.reference, c.reference * kHeight / kWidth};
+        Node* model = MakeModel(canvas, {100, 100, 100, 100}, 50, Color::White());
+        model->Parent()->SetLocalScale({c.slotScale, c.slotScale, 1});
+        model->SetLocalEulerAngles({0, c.yaw, 0});
+        Render();
+        const Rect lit = Bounds({0, 0, kWidth, kHeight}, Bright);
+        EXPECT_NEAR(lit.XMin(), c.expected.XMin(), 1.5f);
+        EXPECT_NEAR(lit.XMax(), c.expected.XMax(), 1.5f);
+        EXPECT_NEAR(lit.YMin(), c.expected.YMin(), 1.5f);
+        EXPECT_NEAR(lit.YMax(), c.expected.YMax(), 1.5f);
+    }
+}
+
+TEST_F(UiModelRenderTest, AModelCoversWhatCameBeforeItAndLaterSiblingsCoverIt) {
+    Node* canvas = MakeCanvas();
+    MakeImage(canvas, "Background", {0, 0, kWidth, kHeight}, Color::Red());
+    MakeModel(canvas, {100, 100, 100, 100}, 60, Color::Blue());  // pixels 120 to 180
+    Image* over = MakeImage(canvas, "Over", {150, 0, 100, 300}, Color::Green());
+    Render();
+    EXPECT_TRUE(Near(At(50, 50), 255, 0, 0));
+    EXPECT_TRUE(Bluish(At(130, 150))) << "the model covers the background";
+    EXPECT_TRUE(Near(At(170, 150), 0, 255, 0)) << "the later image covers the model";
+    EXPECT_EQ(ui_.LastDrawCalls(), 3) << "background, model, the image over it";
+
+    over->node().GetComponent<RectTransform>()->SetAnchoredPosition({300, 400});
+    Render();
+    EXPECT_TRUE(Bluish(At(170, 150)));
+    EXPECT_EQ(ui_.LastDrawCalls(), 2) << "clear of the model, the image joins the background's call";
+}
+
+TEST_F(UiModelRenderTest, AModelsMeshesHideEachOtherByDepthButNotBehindTheScene) {
+    Node* canvas = MakeCanvas();
+    Node* model = MakeRect(canvas, "Slot", {100, 100, 100, 100})->CreateChild("Model");
+    model->SetLocalScale({50, 50, 50});
+    AddBox(model, "Near", {0, 0, -1}, Color::Blue());
+    AddBox(model, "Far", {0.3f, 0, 1}, Color::Red());  // later in order, partly beside the near one
+    Render(0);  // the scene left its nearest depth everywhere
+    EXPECT_TRUE(Bluish(At(150, 150))) << "the nearer box hides the farther one drawn after it";
+    const Pixel beside = At(180, 150);
+    EXPECT_GT(beside.r, 100) << "the far box shows where the near one does not cover it";
+    EXPECT_LT(beside.b, 60);
 }
 
 // A world-space canvas hangs at its node's spot in the scene: camera at the origin looking along

@@ -9,6 +9,7 @@
 #include "engine/anim/AnimatorControllerCache.h"
 #include "engine/scene/Node.h"
 #include "engine/template/ComponentRegistry.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 
@@ -33,6 +34,11 @@ bool ReachedExitTime(double exitTime, bool loop, double from, double to) {
     if (!loop) return to >= std::min(exitTime, 1.0);
     return to >= exitTime && std::floor(to - exitTime) > std::floor(from - exitTime);
 }
+
+// Where in its curves a state is after `position` passes.
+float CurveTime(const AnimState& state, double position) {
+    return static_cast<float>(state.loop ? position - std::floor(position) : std::min(position, 1.0));
+}
 }  // namespace
 
 void Animator::Register() {
@@ -45,6 +51,13 @@ void Animator::Register() {
 }
 
 void Animator::Awake() { EnsureBound(); }
+
+void Animator::OnEnable() { WritePose(); }
+
+void Animator::OnDisable() {
+    fadeFrom_ = -1;
+    WriteRestPose();
+}
 
 void Animator::Update(float dt) {
     Advance(updateMode == AnimatorUpdateMode::UnscaledTime ? Time::Instance().UnscaledDeltaTime() : dt);
@@ -63,6 +76,10 @@ void Animator::Bind() {
     bound_ = true;
     boundPath_ = controllerPath_;
     controller_ = boundPath_.empty() ? nullptr : AnimatorControllerCache::Instance().Load(boundPath_);
+    // The old controller's channels go back to rest before the new one binds its own.
+    WriteRestPose();
+    bindings_.clear();
+    resolved_ = false;
     Rebind();
 }
 
@@ -74,9 +91,14 @@ void Animator::Rebind() {
     if (!controller_) return;
     for (const AnimParameter& parameter : controller_->Parameters()) values_.push_back(parameter.defaultValue);
     Enter(controller_->DefaultState(), 0);
+    WritePose();
 }
 
-void Animator::Enter(int state, float normalizedTime) {
+void Animator::Enter(int state, float normalizedTime, float fade) {
+    fadeFrom_ = fade > 0 && state_ >= 0 ? state_ : -1;
+    fadePosition_ = position_;
+    fadeElapsed_ = 0;
+    fadeLength_ = fade;
     state_ = state;
     const double t = std::isfinite(normalizedTime) ? std::clamp(static_cast<double>(normalizedTime), 0.0, 1.0) : 0.0;
     position_ = t;
@@ -97,6 +119,7 @@ void Animator::Play(std::string_view state, float normalizedTime) {
         return;
     }
     Enter(index, normalizedTime);
+    WritePose();
 }
 
 std::string_view Animator::CurrentState() const {
@@ -192,6 +215,26 @@ void Animator::RemoveEventListener(int id) {
 void Animator::Advance(float seconds) {
     EnsureBound();
     if (!controller_ || state_ < 0) return;
+    StepFade(seconds);
+    StepMachine(seconds);
+    WritePose();
+}
+
+void Animator::StepFade(float seconds) {
+    if (fadeFrom_ < 0) return;
+    const AnimState& from = controller_->States()[static_cast<size_t>(fadeFrom_)];
+    const float scaled = seconds * speed;
+    if (!std::isfinite(scaled) || scaled < 0) return;
+    fadeElapsed_ += scaled;
+    if (fadeElapsed_ >= fadeLength_) {
+        fadeFrom_ = -1;
+        return;
+    }
+    const double step = static_cast<double>(scaled) * from.speed / from.length;
+    fadePosition_ = from.loop ? fadePosition_ + step : std::min(fadePosition_ + step, 1.0);
+}
+
+void Animator::StepMachine(float seconds) {
     const AnimState& state = controller_->States()[static_cast<size_t>(state_)];
     double step = static_cast<double>(seconds) * speed * state.speed / state.length;
     if (!std::isfinite(step) || step < 0) step = 0;
@@ -239,7 +282,7 @@ void Animator::TryTransitions(const AnimState& state, double from, double to) {
             for (const AnimCondition& condition : transition.conditions) {
                 if (condition.kind == AnimConditionKind::TriggerSet) values_[condition.parameter].flag = false;
             }
-            Enter(transition.to, 0);
+            Enter(transition.to, 0, transition.fade);
             return;
         }
     }
@@ -265,6 +308,75 @@ bool Animator::Holds(const AnimCondition& condition) const {
             return integer ? value.integer < condition.operand.integer : value.number < condition.operand.number;
     }
     return false;
+}
+
+void Animator::ResolveChannels() {
+    resolved_ = true;
+    bindings_.clear();
+    if (!controller_) return;
+    bindings_.resize(controller_->Channels().size());
+    for (size_t i = 0; i < bindings_.size(); ++i) {
+        const AnimChannel& channel = controller_->Channels()[i];
+        Node* target = channel.path.empty() ? &node() : node().Find(channel.path);
+        if (!target) {
+            Log::Error(Describe() + ": no node '" + channel.path + "' to animate");
+            continue;
+        }
+        Binding& binding = bindings_[i];
+        binding.property = channel.property;
+        switch (channel.property) {
+            case AnimProperty::LocalPosition: binding.rest = target->LocalPosition(); break;
+            case AnimProperty::LocalEulerAngles: binding.rest = target->LocalEulerAngles(); break;
+            case AnimProperty::LocalScale: binding.rest = target->LocalScale(); break;
+            case AnimProperty::Alpha: {
+                auto* group = target->GetComponent<ui::CanvasGroup>();
+                if (!group) {
+                    Log::Error(Describe() + ": no CanvasGroup on '" + channel.path + "' to fade");
+                    continue;
+                }
+                binding.group = ComponentRef<ui::CanvasGroup>(group);
+                binding.rest = {group->alpha, 0, 0};
+                break;
+            }
+        }
+        binding.target = target->Weak();
+    }
+}
+
+Vec3 Animator::ChannelValue(int state, double position, size_t channel) const {
+    const AnimState& s = controller_->States()[static_cast<size_t>(state)];
+    const int curve = channel < s.curveOfChannel.size() ? s.curveOfChannel[channel] : -1;
+    if (curve < 0) return bindings_[channel].rest;
+    return s.curves[static_cast<size_t>(curve)].Sample(CurveTime(s, position));
+}
+
+void Animator::Write(const Binding& binding, Vec3 value) {
+    Node* target = binding.target.Get();
+    if (!target) return;
+    switch (binding.property) {
+        case AnimProperty::LocalPosition: target->SetLocalPosition(value); break;
+        case AnimProperty::LocalEulerAngles: target->SetLocalEulerAngles(value); break;
+        case AnimProperty::LocalScale: target->SetLocalScale(value); break;
+        case AnimProperty::Alpha:
+            if (ui::CanvasGroup* group = binding.group.Get()) group->alpha = value.x;
+            break;
+    }
+}
+
+void Animator::WritePose() {
+    if (!controller_ || state_ < 0 || !IsActiveAndEnabled() || controller_->Channels().empty()) return;
+    if (!resolved_) ResolveChannels();
+    const float blend = fadeFrom_ >= 0 ? std::clamp(fadeElapsed_ / fadeLength_, 0.0f, 1.0f) : 1.0f;
+    for (size_t i = 0; i < bindings_.size(); ++i) {
+        Vec3 value = ChannelValue(state_, position_, i);
+        if (blend < 1) value = Vec3::LerpUnclamped(ChannelValue(fadeFrom_, fadePosition_, i), value, blend);
+        Write(bindings_[i], value);
+    }
+}
+
+// Reads nothing of the controller: at teardown the controller cache may already be gone.
+void Animator::WriteRestPose() {
+    for (const Binding& binding : bindings_) Write(binding, binding.rest);
 }
 
 }  // namespace engine

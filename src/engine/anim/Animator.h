@@ -5,19 +5,33 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Lifetime.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
+
+class Node;
+namespace ui {
+class CanvasGroup;
+}
 
 enum class AnimatorUpdateMode {
     Normal,        // the frame's scaled delta
     UnscaledTime,  // real time, so windows still animate while the game is paused
 };
 
-// Runs an animation state machine for its node. The pose is the renderer's business: this keeps
-// the current state, its normalised time and the parameters, takes transitions and calls the
-// animation events, so everything the game decides from animations works headless.
+// Runs an animation state machine for its node: keeps the current state, its normalised time and
+// the parameters, takes transitions, calls the animation events, and writes the pose of the
+// current state's curves (local position, Euler angles, scale of descendants, a CanvasGroup's
+// alpha) after every step, Play and Rebind, so animations move nodes headless too.
+//
+// Pose rules: the curves' nodes are found once per bind (a missing one is logged once and
+// skipped); a channel the current state does not animate rests at the value it had when it was
+// bound; a transition with a "fade" blends the pose of the state left into the new one. Only an
+// enabled animator on an active node writes; disabling it puts its channels back at rest. A
+// tween and an animator must not move the same property of one node: give the animator a child.
 //
 // Template fields: "controller" (asset path of the controller, "Anim/TipWindow"), "speed",
 // "updateMode" ("Normal" or "UnscaledTime").
@@ -74,6 +88,8 @@ public:
     void Advance(float seconds);
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update(float dt) override;
 
 private:
@@ -81,10 +97,26 @@ private:
         int id = 0;
         EventListener call;  // empty once removed during a dispatch
     };
+    // A channel of the controller as found below this animator's node.
+    struct Binding {
+        WeakRef<Node> target;                 // empty when the path was missing
+        ComponentRef<ui::CanvasGroup> group;  // the alpha channel's group
+        AnimProperty property = AnimProperty::LocalPosition;
+        Vec3 rest;  // the value when bound
+    };
 
     void EnsureBound();
     void Bind();
-    void Enter(int state, float normalizedTime);
+    // `fade` seconds of blending from the state left; 0 cuts.
+    void Enter(int state, float normalizedTime, float fade = 0);
+    void StepMachine(float seconds);
+    void StepFade(float seconds);
+    void ResolveChannels();
+    // The current pose (blended while a fade runs) onto the bound nodes.
+    void WritePose();
+    void WriteRestPose();
+    Vec3 ChannelValue(int state, double position, size_t channel) const;
+    static void Write(const Binding& binding, Vec3 value);
     std::string Describe() const;
     // The parameter's index when it exists with `type`; -1, logged, otherwise.
     int ParameterIndex(std::string_view name, AnimParameterType type) const;
@@ -108,6 +140,12 @@ private:
     double position_ = 0;        // normalised time since the state was entered, passes included
     bool entryPending_ = false;  // events at the entry point are still to fire
     unsigned entries_ = 0;       // state entries so far, to notice a listener's Play
+    std::vector<Binding> bindings_;
+    bool resolved_ = false;  // bindings_ match the bound controller
+    int fadeFrom_ = -1;      // the state being faded out, or -1
+    double fadePosition_ = 0;
+    float fadeElapsed_ = 0;
+    float fadeLength_ = 0;
     std::vector<Listener> listeners_;
     int nextListenerId_ = 1;
     int dispatching_ = 0;

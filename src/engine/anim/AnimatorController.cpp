@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <utility>
 
@@ -66,6 +67,44 @@ bool KindFits(AnimConditionKind kind, AnimParameterType type) {
         case AnimConditionKind::TriggerSet: return type == AnimParameterType::Trigger;
     }
     return false;
+}
+
+constexpr std::pair<std::string_view, AnimProperty> kProperties[] = {
+    {"localPosition", AnimProperty::LocalPosition},
+    {"localEulerAngles", AnimProperty::LocalEulerAngles},
+    {"localScale", AnimProperty::LocalScale},
+    {"alpha", AnimProperty::Alpha},
+};
+
+constexpr std::pair<std::string_view, Ease> kEases[] = {
+    {"Linear", Ease::Linear},       {"InSine", Ease::InSine},       {"OutSine", Ease::OutSine},
+    {"InOutSine", Ease::InOutSine}, {"InQuad", Ease::InQuad},       {"OutQuad", Ease::OutQuad},
+    {"InOutQuad", Ease::InOutQuad}, {"InCubic", Ease::InCubic},     {"OutCubic", Ease::OutCubic},
+    {"InOutCubic", Ease::InOutCubic}, {"OutBack", Ease::OutBack},
+};
+
+template <class T, size_t N>
+std::optional<T> Named(const std::pair<std::string_view, T> (&table)[N], const json& value) {
+    if (!value.is_string()) return std::nullopt;
+    for (const auto& [name, item] : table) {
+        if (name == value.get_ref<const std::string&>()) return item;
+    }
+    return std::nullopt;
+}
+
+size_t Arity(AnimProperty property) { return property == AnimProperty::Alpha ? 1 : 3; }
+
+// Exactly `arity` finite numbers, so a two-number position never silently gets z = 0.
+bool ReadKeyValue(const json& value, size_t arity, Vec3& out) {
+    if (!value.is_array() || value.size() != arity) return false;
+    float v[3] = {};
+    for (size_t i = 0; i < arity; ++i) {
+        if (!value[i].is_number()) return false;
+        v[i] = value[i].get<float>();
+        if (!std::isfinite(v[i])) return false;
+    }
+    out = {v[0], v[1], v[2]};
+    return true;
 }
 
 std::string Indexed(std::string_view list, size_t index) {
@@ -138,12 +177,13 @@ private:
         for (size_t i = 0; i < it->size(); ++i) {
             if (!ReadState((*it)[i], Indexed("states", i))) return false;
         }
+        IndexCurves();
         return true;
     }
 
     bool ReadState(const json& entry, const std::string& where) {
         if (!entry.is_object()) return Fail(where, "expected an object");
-        if (const auto key = UnknownKey(entry, {"name", "length", "loop", "speed", "events"})) {
+        if (const auto key = UnknownKey(entry, {"name", "length", "loop", "speed", "events", "curves"})) {
             return Fail(where, "unknown key '" + *key + "'");
         }
         const std::string* name = NonEmptyString(entry, "name");
@@ -159,8 +199,79 @@ private:
             return Fail(where, "'speed' must be a number of at least 0");
         }
         if (!ReadOptional(entry, "loop", state.loop)) return Fail(where, "'loop' must be true or false");
-        if (!ReadEvents(entry, where, state.events)) return false;
+        if (!ReadEvents(entry, where, state.events) || !ReadCurves(entry, where, state.curves)) return false;
         out_.states_.push_back(std::move(state));
+        return true;
+    }
+
+    // Called once every state is read, when the channel list is complete.
+    void IndexCurves() {
+        for (AnimState& state : out_.states_) {
+            state.curveOfChannel.assign(out_.channels_.size(), -1);
+            for (size_t i = 0; i < state.curves.size(); ++i) state.curveOfChannel[state.curves[i].channel] = static_cast<int>(i);
+        }
+    }
+
+    size_t Channel(const std::string& path, AnimProperty property) {
+        for (size_t i = 0; i < out_.channels_.size(); ++i) {
+            if (out_.channels_[i].path == path && out_.channels_[i].property == property) return i;
+        }
+        out_.channels_.push_back({path, property});
+        return out_.channels_.size() - 1;
+    }
+
+    bool ReadCurves(const json& entry, const std::string& where, std::vector<AnimCurve>& curves) {
+        const json* list = OptionalArray(entry, "curves");
+        if (!list) return Fail(where, "'curves' must be a list");
+        for (size_t i = 0; i < list->size(); ++i) {
+            AnimCurve curve;
+            if (!ReadCurve((*list)[i], where + "." + Indexed("curves", i), curve)) return false;
+            const bool twice = std::any_of(curves.begin(), curves.end(), [&](const AnimCurve& c) { return c.channel == curve.channel; });
+            if (twice) return Fail(where + "." + Indexed("curves", i), "the same path and property are animated twice");
+            curves.push_back(std::move(curve));
+        }
+        return true;
+    }
+
+    bool ReadCurve(const json& item, const std::string& where, AnimCurve& out) {
+        if (!item.is_object()) return Fail(where, "expected an object");
+        if (const auto key = UnknownKey(item, {"path", "property", "keys"})) return Fail(where, "unknown key '" + *key + "'");
+        std::string path;
+        if (!ReadOptional(item, "path", path)) return Fail(where, "'path' must be a text");
+        const auto property = item.contains("property") ? Named(kProperties, item["property"]) : std::nullopt;
+        if (!property) {
+            return Fail(where, "'property' must be one of \"localPosition\", \"localEulerAngles\", \"localScale\", \"alpha\"");
+        }
+        const auto keys = item.find("keys");
+        if (keys == item.end() || !keys->is_array() || keys->empty()) return Fail(where, "'keys' must be a non-empty list");
+        for (size_t i = 0; i < keys->size(); ++i) {
+            AnimKey key;
+            if (!ReadKey((*keys)[i], where + "." + Indexed("keys", i), *property, key)) return false;
+            if (!out.keys.empty() && !(key.time > out.keys.back().time)) {
+                return Fail(where + "." + Indexed("keys", i), "key times must increase");
+            }
+            out.keys.push_back(key);
+        }
+        out.channel = Channel(path, *property);
+        return true;
+    }
+
+    bool ReadKey(const json& item, const std::string& where, AnimProperty property, AnimKey& out) {
+        if (!item.is_object()) return Fail(where, "expected {\"time\": t, \"value\": [...]}");
+        if (const auto key = UnknownKey(item, {"time", "value", "ease"})) return Fail(where, "unknown key '" + *key + "'");
+        const auto time = item.find("time");
+        if (time == item.end() || !field_json::Read(*time, out.time) || !(out.time >= 0 && out.time <= 1)) {
+            return Fail(where, "'time' must be a normalised time in 0..1");
+        }
+        const auto value = item.find("value");
+        if (value == item.end() || !ReadKeyValue(*value, Arity(property), out.value)) {
+            return Fail(where, "'value' must be a list of " + std::to_string(Arity(property)) + " finite numbers");
+        }
+        if (const auto ease = item.find("ease"); ease != item.end()) {
+            const auto named = Named(kEases, *ease);
+            if (!named) return Fail(where, "unknown 'ease'");
+            out.ease = *named;
+        }
         return true;
     }
 
@@ -202,7 +313,7 @@ private:
 
     bool ReadTransition(const json& entry, const std::string& where) {
         if (!entry.is_object()) return Fail(where, "expected an object");
-        if (const auto key = UnknownKey(entry, {"from", "to", "conditions", "exitTime", "canInterrupt"})) {
+        if (const auto key = UnknownKey(entry, {"from", "to", "conditions", "exitTime", "canInterrupt", "fade"})) {
             return Fail(where, "unknown key '" + *key + "'");
         }
         AnimTransition transition;
@@ -217,6 +328,9 @@ private:
             float exitTime = 0;
             if (!field_json::Read(*it, exitTime) || exitTime < 0) return Fail(where, "'exitTime' must be a number of at least 0");
             transition.exitTime = exitTime;
+        }
+        if (!ReadOptional(entry, "fade", transition.fade) || !(transition.fade >= 0) || !std::isfinite(transition.fade)) {
+            return Fail(where, "'fade' must be a number of seconds of at least 0");
         }
         if (!ReadOptional(entry, "canInterrupt", transition.canInterrupt)) {
             return Fail(where, "'canInterrupt' must be true or false");
@@ -285,6 +399,18 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
         return nullptr;
     }
     return controller;
+}
+
+Vec3 AnimCurve::Sample(float t) const {
+    if (t <= keys.front().time) return keys.front().value;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const AnimKey& to = keys[i];
+        if (t > to.time) continue;
+        const AnimKey& from = keys[i - 1];
+        const float span = (t - from.time) / (to.time - from.time);
+        return Vec3::LerpUnclamped(from.value, to.value, EvaluateEase(from.ease, span));
+    }
+    return keys.back().value;
 }
 
 int AnimatorController::FindState(std::string_view name) const {

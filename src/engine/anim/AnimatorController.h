@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/Vec3.h"
+#include "engine/tween/Ease.h"
+
 namespace engine {
 
 enum class AnimParameterType { Bool, Float, Int, Trigger };
@@ -44,11 +47,37 @@ struct AnimTransition {
     // Without it an "Any" transition never cuts into its own target state, so a held bool does
     // not restart that state every frame; with it a trigger may restart the state.
     bool canInterrupt = false;
+    // Seconds over which the pose blends from the state left to the state entered; 0 cuts.
+    float fade = 0;
 };
 
 struct AnimEvent {
     float time = 0;  // normalised, 0..1
     std::string name;
+};
+
+// What a curve writes on its node. Alpha goes through the node's CanvasGroup and uses one number.
+enum class AnimProperty { LocalPosition, LocalEulerAngles, LocalScale, Alpha };
+
+// One node property animated by some state of the controller. Every animator resolves the path
+// once per bind, so sampling a frame never searches the tree.
+struct AnimChannel {
+    std::string path;  // relative to the animator's node, "a/b"; empty: the node itself
+    AnimProperty property = AnimProperty::LocalPosition;
+};
+
+struct AnimKey {
+    float time = 0;  // normalised, 0..1, increasing along the curve
+    Vec3 value;      // Alpha uses x
+    Ease ease = Ease::Linear;  // shapes the span from this key to the next
+};
+
+struct AnimCurve {
+    size_t channel = 0;  // index into the controller's channels
+    std::vector<AnimKey> keys;  // at least one
+
+    // The value at normalised time t: the first key's value before it, the last one's after it.
+    Vec3 Sample(float t) const;
 };
 
 struct AnimState {
@@ -58,10 +87,21 @@ struct AnimState {
     float speed = 1;
     std::vector<AnimEvent> events;            // by time
     std::vector<AnimTransition> transitions;  // leaving this state, in file order
+    std::vector<AnimCurve> curves;
+    // For each channel of the controller the index of this state's curve for it, or -1: the
+    // channel then rests at the pose it had when the animator bound it.
+    std::vector<int> curveOfChannel;
 };
 
-// The state machine an Animator runs: states, parameters, transitions, events. Immutable once
-// parsed and shared by every animator that names it.
+// The state machine an Animator runs: states, parameters, transitions, events and the pose
+// curves of each state. Immutable once parsed and shared by every animator that names it.
+//
+// A state's pose is a list "curves": [{"path": "Pose", "property": "localEulerAngles",
+// "keys": [{"time": 0, "value": [0, 0, 0], "ease": "InOutSine"}, ...]}], path relative to the
+// animator's node ("" or absent: the node itself), property "localPosition", "localEulerAngles",
+// "localScale" (three numbers) or "alpha" (one number, the node's CanvasGroup), key times
+// normalised and increasing, "ease" (default "Linear") shaping the span to the next key. A
+// transition's "fade" (seconds) blends the poses. Anything else is refused with where it was.
 class AnimatorController {
 public:
     // The controller described by `json`; nullptr with the first problem in `error`.
@@ -71,6 +111,8 @@ public:
     const std::vector<AnimParameter>& Parameters() const { return parameters_; }
     // Transitions from "Any", tried before the current state's own.
     const std::vector<AnimTransition>& AnyStateTransitions() const { return anyState_; }
+    // Every (path, property) pair some state's curves animate, in first-use order.
+    const std::vector<AnimChannel>& Channels() const { return channels_; }
     int DefaultState() const { return defaultState_; }
     // -1 when missing.
     int FindState(std::string_view name) const;
@@ -82,6 +124,7 @@ private:
     std::vector<AnimState> states_;
     std::vector<AnimParameter> parameters_;
     std::vector<AnimTransition> anyState_;
+    std::vector<AnimChannel> channels_;
     int defaultState_ = 0;
 };
 

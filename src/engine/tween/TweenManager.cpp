@@ -15,11 +15,15 @@ float SanitizedDelta(float delta, const char* name) {
     return 0;
 }
 
+Tween& Deref(Tween& tween) { return tween; }
+const Tween& Deref(const Tween& tween) { return tween; }
+Tween& Deref(const std::unique_ptr<Tween>& slot) { return *slot; }
+
 template <class Container>
 Tween* FindIn(Container& tweens, uint64_t id) {
     const auto it = std::lower_bound(tweens.begin(), tweens.end(), id,
-                                     [](const Tween& t, uint64_t wanted) { return t.id < wanted; });
-    return it != tweens.end() && it->id == id ? &*it : nullptr;
+                                     [](const auto& t, uint64_t wanted) { return Deref(t).id < wanted; });
+    return it != tweens.end() && Deref(*it).id == id ? &Deref(*it) : nullptr;
 }
 
 // Runs a callback from a local, so it may replace or clear itself through its handle while it
@@ -36,9 +40,28 @@ void CallOwned(std::function<void()>& slot) {
 TweenHandle TweenManager::Add(Tween tween) {
     tween.id = ++lastId_;
     tween.alive = true;
-    new_.push_back(std::move(tween));
+    std::unique_ptr<Tween> slot;
+    if (spareSlots_.empty()) {
+        slot = std::make_unique<Tween>(std::move(tween));
+    } else {
+        slot = std::move(spareSlots_.back());
+        spareSlots_.pop_back();
+        *slot = std::move(tween);
+    }
+    new_.push_back(std::move(slot));
     ++activeCount_;
     return TweenHandle(lastId_);
+}
+
+std::unique_ptr<TweenShape> TweenManager::TakeShape() {
+    if (spareShapes_.empty()) return std::make_unique<TweenShape>();
+    std::unique_ptr<TweenShape> shape = std::move(spareShapes_.back());
+    spareShapes_.pop_back();
+    return shape;
+}
+
+void TweenManager::KeepShape(Tween& tween) {
+    if (tween.shape) spareShapes_.push_back(std::move(tween.shape));
 }
 
 Tween* TweenManager::Find(uint64_t id) {
@@ -142,7 +165,7 @@ void TweenManager::ForEachAlive(Visit visit) {
         if (tweens_[i].alive) visit(tweens_[i]);
     }
     for (size_t i = 0; i < waiting; ++i) {
-        if (new_[i].alive) visit(new_[i]);
+        if (new_[i]->alive) visit(*new_[i]);
     }
     --busy_;
 }
@@ -174,14 +197,24 @@ void TweenManager::KillAll(bool complete) {
 
 void TweenManager::MergeNew() {
     if (new_.empty()) return;
-    for (Tween& t : new_) {
-        if (t.alive) tweens_.push_back(std::move(t));
+    for (std::unique_ptr<Tween>& slot : new_) {
+        if (slot->alive) {
+            tweens_.push_back(std::move(*slot));
+        } else {
+            KeepShape(*slot);
+        }
+        // Emptied now, so the callbacks of a dead tween end with it, as they would without slots.
+        *slot = Tween();
+        spareSlots_.push_back(std::move(slot));
     }
     new_.clear();
 }
 
 void TweenManager::SweepEnded() {
     if (busy_ > 0) return;
+    for (Tween& t : tweens_) {
+        if (!t.alive) KeepShape(t);
+    }
     std::erase_if(tweens_, [](const Tween& t) { return !t.alive; });
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <vector>
 
 #include "engine/Singleton.h"
@@ -16,6 +16,9 @@ namespace engine {
 // Callbacks may create and kill tweens freely. New tweens wait in a side list and take their
 // first step in the next Step, so a Step never moves the tweens it is walking; killed ones are
 // only marked and are swept out once the Step is over.
+//
+// In a steady stream of tweens nothing is allocated: the side list's slots and the shapes of
+// ended shakes and paths (with their buffers) are kept for the next ones.
 class TweenManager : public Singleton<TweenManager> {
 public:
     TweenManager() = default;
@@ -29,6 +32,8 @@ public:
     size_t ActiveCount() const { return activeCount_; }
 
     TweenHandle Add(Tween tween);
+    // A shape for a new shaped tween: one of an ended tween, buffers kept, or a new one.
+    std::unique_ptr<TweenShape> TakeShape();
     // The tween with this id while it is active; nullptr after it ended or was killed.
     Tween* Find(uint64_t id);
     void Kill(uint64_t id, bool complete);
@@ -45,11 +50,14 @@ private:
     void ForEachAlive(Visit visit);
     void MergeNew();
     void SweepEnded();
+    void KeepShape(Tween& tween);
 
     std::vector<Tween> tweens_;
-    // A deque keeps its elements in place as it grows, so callbacks of a new tween (completed
-    // before its first step) may create more.
-    std::deque<Tween> new_;
+    // Boxed, so a new tween stays in place while the list grows: callbacks of a new tween
+    // (completed before its first step) may create more. Emptied boxes wait in spareSlots_.
+    std::vector<std::unique_ptr<Tween>> new_;
+    std::vector<std::unique_ptr<Tween>> spareSlots_;
+    std::vector<std::unique_ptr<TweenShape>> spareShapes_;
     uint64_t lastId_ = 0;
     size_t activeCount_ = 0;
     // Non-zero while tweens are walked or callbacks run: nothing may be moved then.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -51,13 +52,17 @@ TweenHandle LerpNode(Node* node, const char* what, TweenChannel channel, TweenVa
     return Launch(std::move(t));
 }
 
+// The shape comes from the manager's spares; copying into it keeps the spare's buffers.
 TweenHandle ShapedNode(Node* node, const char* what, TweenChannel channel, TweenCurve curve, float duration,
-                       TweenShape shape) {
+                       const TweenShape& settings, std::span<const Vec3> points = {}) {
     if (!CheckNode(node, what)) return {};
     Tween t = NodeTween(*node, channel, curve, CheckedDuration(duration, what));
     t.ease = Ease::Linear;
-    shape.vibrato = std::max(0, shape.vibrato);
-    t.shape = std::make_unique<TweenShape>(std::move(shape));
+    t.shape = TweenManager::Instance().TakeShape();
+    *t.shape = settings;
+    t.shape->vibrato = std::max(0, settings.vibrato);
+    t.shape->points.assign(points.begin(), points.end());
+    t.shape->lengths.clear();
     return Launch(std::move(t));
 }
 
@@ -222,16 +227,19 @@ TweenHandle PunchRotation(Node* node, Vec3 punch, float duration, int vibrato, f
                       PunchShape(punch, vibrato, elasticity));
 }
 
-TweenHandle Path(Node* node, std::vector<Vec3> waypoints, float duration, PathType type, bool local) {
+TweenHandle PathFrom(Node* node, std::span<const Vec3> waypoints, float duration, PathType type, bool local) {
     if (waypoints.empty()) {
         Log::Error("tween::Path: no waypoints given");
         return {};
     }
     TweenShape shape;
     shape.pathType = type;
-    shape.points = std::move(waypoints);
     return ShapedNode(node, "tween::Path", local ? TweenChannel::LocalPosition : TweenChannel::Position,
-                      TweenCurve::Path, duration, std::move(shape));
+                      TweenCurve::Path, duration, shape, waypoints);
+}
+
+TweenHandle Path(Node* node, std::vector<Vec3> waypoints, float duration, PathType type, bool local) {
+    return PathFrom(node, waypoints, duration, type, local);
 }
 
 TweenHandle DelayedCall(float delay, std::function<void()> fn, bool unscaled) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -83,6 +84,10 @@ TweenHandle PunchRotation(Node* node, Vec3 punch, float duration, int vibrato = 
 // otherwise.
 TweenHandle Path(Node* node, std::vector<Vec3> waypoints, float duration, PathType type = PathType::Linear,
                  bool local = false);
+// The same from a caller's buffer, which the tween copies: a caller that keeps its buffer makes
+// paths without allocating.
+TweenHandle PathFrom(Node* node, std::span<const Vec3> waypoints, float duration, PathType type = PathType::Linear,
+                     bool local = false);
 
 // Calls fn once `delay` seconds from the next Step on (a timer; Kill cancels it).
 TweenHandle DelayedCall(float delay, std::function<void()> fn, bool unscaled = false);

@@ -70,13 +70,20 @@ engine::Node* ObjectPool::Get(std::string_view path, std::string_view templateNa
 
 engine::Node* ObjectPool::GetGO(std::string_view path, std::string_view templateName, engine::Node* parentTrans,
                                 bool isResetPos, bool useKey) {
-    const std::string key = KeyOf(path, templateName, useKey);
-    engine::Node* o = Reuse(key, parentTrans);
-    if (!o) o = Create(path, templateName, parentTrans, useKey);
-    if (!o) return nullptr;
-    // Also for new objects: the key is what Recycle files them under, whatever the
-    // template's root happens to be called.
-    o->SetName(key);
+    // Built in a kept buffer: taking a pooled object allocates nothing.
+    keyBuffer_.assign(templateName);
+    if (useKey) keyBuffer_ += path;
+    keyBuffer_ += kCloneSuffix;
+    // A pooled object was filed under its name, which is this key already.
+    engine::Node* o = Reuse(keyBuffer_, parentTrans);
+    if (!o) {
+        // A copy: the new object's components may take objects from the pool while it is made.
+        const std::string key = keyBuffer_;
+        o = Create(path, templateName, parentTrans, useKey);
+        if (!o) return nullptr;
+        // The key is what Recycle files it under, whatever the template's root is called.
+        o->SetName(key);
+    }
     if (isResetPos) {
         o->SetLocalPosition({});
         o->SetLocalRotation(engine::Quat::Identity());

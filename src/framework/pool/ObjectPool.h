@@ -71,6 +71,7 @@ private:
     // keeps the template itself; this decides which one a name means.
     std::map<std::string, std::string, std::less<>> GODic;
     engine::WeakRef<engine::Node> poolTrans;
+    std::string keyBuffer_;
 };
 
 }  // namespace framework

@@ -1,5 +1,7 @@
 #include "framework/save/LocalSave.h"
 
+#include <array>
+
 #include "engine/store/KeyValueStore.h"
 #include "framework/save/SaveText.h"
 
@@ -37,7 +39,11 @@ double LocalSave::GetDouble(std::string_view key, double def) {
     return *value;
 }
 
-void LocalSave::SetDouble(std::string_view key, double value) { Store().SetString(key, FormatGeneralDouble(value)); }
+// Written on every income payment: formatted on the stack, so the store reuses its text's buffer.
+void LocalSave::SetDouble(std::string_view key, double value) {
+    std::array<char, kGeneralDoubleCapacity> text;
+    Store().SetString(key, FormatGeneralDouble(value, text));
+}
 
 int64_t LocalSave::GetLong(std::string_view key, int64_t def) {
     if (!Store().HasKey(key)) return def;

@@ -1,6 +1,7 @@
 #include "framework/save/SaveText.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -102,34 +103,81 @@ bool IsAllZeros(const NumberParts& parts) {
 
 }  // namespace
 
-std::string FormatGeneralDouble(double value) {
-    if (!std::isfinite(value)) return NonFiniteText(value);
-    if (value == 0) return "0";
+namespace {
 
+// Appends to a caller's fixed buffer; the general form never needs more than it holds.
+class FixedText {
+public:
+    explicit FixedText(std::array<char, kGeneralDoubleCapacity>& out) : out_(out) {}
+    void Put(char c) {
+        if (size_ < out_.size()) out_[size_++] = c;
+    }
+    void Put(std::string_view text) {
+        for (char c : text) Put(c);
+    }
+    void Repeat(char c, size_t count) {
+        for (size_t i = 0; i < count; ++i) Put(c);
+    }
+    std::string_view View() const { return {out_.data(), size_}; }
+
+private:
+    std::array<char, kGeneralDoubleCapacity>& out_;
+    size_t size_ = 0;
+};
+
+}  // namespace
+
+std::string_view FormatGeneralDouble(double value, std::array<char, kGeneralDoubleCapacity>& out) {
+    FixedText text(out);
+    if (!std::isfinite(value)) {
+        text.Put(NonFiniteText(value));
+        return text.View();
+    }
+    if (value == 0) {
+        text.Put('0');
+        return text.View();
+    }
+
+    // 15 digits fit a string's own buffer: no allocation here either.
     DecimalDigits decimal = DecimalDigits::Of(value, kGeneralDigits);
     while (decimal.digits.size() > 1 && decimal.digits.back() == '0') decimal.digits.pop_back();
 
-    std::string text = decimal.negative ? "-" : "";
-    const std::string& digits = decimal.digits;
+    if (decimal.negative) text.Put('-');
+    const std::string_view digits = decimal.digits;
     const int e = decimal.exponent;
     if (e <= -5 || e >= kGeneralDigits) {
-        text += digits.front();
-        if (digits.size() > 1) text += "." + digits.substr(1);
+        text.Put(digits.front());
+        if (digits.size() > 1) {
+            text.Put('.');
+            text.Put(digits.substr(1));
+        }
         const int magnitude = std::abs(e);
-        text += e < 0 ? "E-" : "E+";
-        if (magnitude < 10) text += '0';
-        text += std::to_string(magnitude);
+        text.Put(e < 0 ? "E-" : "E+");
+        if (magnitude < 10) text.Put('0');
+        char exponent[8];
+        const char* last = std::to_chars(exponent, exponent + sizeof exponent, magnitude).ptr;
+        text.Put(std::string_view(exponent, static_cast<size_t>(last - exponent)));
     } else if (e >= 0) {
         const size_t integerDigits = static_cast<size_t>(e) + 1;
         if (digits.size() <= integerDigits) {
-            text += digits + std::string(integerDigits - digits.size(), '0');
+            text.Put(digits);
+            text.Repeat('0', integerDigits - digits.size());
         } else {
-            text += digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+            text.Put(digits.substr(0, integerDigits));
+            text.Put('.');
+            text.Put(digits.substr(integerDigits));
         }
     } else {
-        text += "0." + std::string(static_cast<size_t>(-e - 1), '0') + digits;
+        text.Put("0.");
+        text.Repeat('0', static_cast<size_t>(-e - 1));
+        text.Put(digits);
     }
-    return text;
+    return text.View();
+}
+
+std::string FormatGeneralDouble(double value) {
+    std::array<char, kGeneralDoubleCapacity> buffer;
+    return std::string(FormatGeneralDouble(value, buffer));
 }
 
 std::optional<double> ParseGeneralDouble(std::string_view text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +17,10 @@ namespace framework {
 // digits for decimal exponents -5 < e < 15, otherwise "d.ddE+XX" / "d.ddE-XX" with at least two
 // exponent digits. 0 and -0 are "0"; the non-finite values are "NaN", "Infinity", "-Infinity".
 std::string FormatGeneralDouble(double value);
+// Room for the longest text FormatGeneralDouble writes (sign, 15 digits, point, exponent).
+inline constexpr size_t kGeneralDoubleCapacity = 32;
+// The same text in `out`, for callers that must not allocate; valid while `out` lives.
+std::string_view FormatGeneralDouble(double value, std::array<char, kGeneralDoubleCapacity>& out);
 
 // Reads what FormatGeneralDouble writes and what the culture's parser accepts besides: blanks
 // around the number, a leading sign, "," between integer digits, a lower-case "e", ".5" and "5.".

@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 
 namespace platform {
 
@@ -21,10 +22,11 @@ float ColumnLength(const Mat4& world, int column) {
     return engine::Vec3{world.At(0, column), world.At(1, column), world.At(2, column)}.Length();
 }
 
-void CollectComponent(engine::Component& c, const Mat4& world, FrameData& out) {
+// `inScreenUi`: the node's nearest canvas covers the screen, so the user interface draws its meshes.
+void CollectComponent(engine::Component& c, const Mat4& world, bool inScreenUi, FrameData& out) {
     if (!c.Enabled() || c.IsDestroying()) return;
     if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(&c)) {
-        out.meshes.push_back({mesh->mesh, &mesh->material, world, mesh->color});
+        if (!inScreenUi) out.meshes.push_back({mesh->mesh, &mesh->material, world, mesh->color});
     } else if (auto* camera = dynamic_cast<engine::Camera*>(&c)) {
         if (!out.camera || camera->depth < out.camera->depth) out.camera = camera;
     } else if (auto* light = dynamic_cast<engine::Light*>(&c)) {
@@ -43,11 +45,12 @@ void CollectComponent(engine::Component& c, const Mat4& world, FrameData& out) {
     }
 }
 
-void CollectNode(const engine::Node& node, const Mat4& parent, FrameData& out) {
+void CollectNode(const engine::Node& node, const Mat4& parent, bool inScreenUi, FrameData& out) {
     if (!node.ActiveSelf()) return;
+    if (const auto* canvas = node.GetComponent<engine::ui::Canvas>()) inScreenUi = !canvas->IsWorldSpace();
     const Mat4 world = parent * Mat4::Pose(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
-    for (const auto& c : node.Components()) CollectComponent(*c, world, out);
-    for (size_t i = 0; i < node.ChildCount(); ++i) CollectNode(*node.Child(i), world, out);
+    for (const auto& c : node.Components()) CollectComponent(*c, world, inScreenUi, out);
+    for (size_t i = 0; i < node.ChildCount(); ++i) CollectNode(*node.Child(i), world, inScreenUi, out);
 }
 
 }  // namespace
@@ -64,7 +67,7 @@ void FrameData::Clear() {
 
 void CollectFrame(const engine::Scene& scene, FrameData& out) {
     out.Clear();
-    for (size_t i = 0; i < scene.RootCount(); ++i) CollectNode(*scene.Root(i), Mat4{}, out);
+    for (size_t i = 0; i < scene.RootCount(); ++i) CollectNode(*scene.Root(i), Mat4{}, false, out);
 }
 
 FrameView MakeView(const engine::Camera* camera, int width, int height) {

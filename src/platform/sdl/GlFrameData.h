@@ -60,6 +60,7 @@ struct FrameData {
     void Clear();
 };
 
+// Meshes under a screen-space canvas are left out: the user interface draws them in its own order.
 void CollectFrame(const engine::Scene& scene, FrameData& out);
 
 // The first camera's view, or a default one looking down at the origin from behind.

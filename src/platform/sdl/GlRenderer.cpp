@@ -12,14 +12,12 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/SpriteAtlas.h"
-#include "platform/sdl/GlMeshes.h"
 #include "platform/sdl/GlShaderSources.h"
 
 namespace platform {
 
 namespace {
 
-constexpr GLsizei kInstanceFloats = 20;  // model matrix, colour
 constexpr GLsizei kParticleFloats = 8;   // centre, size, colour
 constexpr GLsizei kTrailFloats = 7;      // position, colour
 constexpr GLsizei kSpriteFloats = 16;    // centre, size and pivot, uv rect, colour
@@ -32,11 +30,6 @@ void Uniform(GLint location, engine::Color c) { glUniform4f(location, c.r, c.g, 
 bool SameLook(const MeshInstance& a, const MeshInstance& b) { return a.mesh == b.mesh && *a.material == *b.material; }
 bool LookBefore(const MeshInstance* a, const MeshInstance* b) {
     return std::tie(a->mesh, *a->material) < std::tie(b->mesh, *b->material);
-}
-
-void AppendInstance(std::vector<float>& out, const MeshInstance& instance) {
-    out.insert(out.end(), instance.model.m.begin(), instance.model.m.end());
-    out.insert(out.end(), {instance.color.r, instance.color.g, instance.color.b, instance.color.a});
 }
 
 void AppendVertex(std::vector<float>& out, engine::Vec3 p, engine::Color c) {
@@ -55,10 +48,7 @@ engine::Vec3 RibbonSide(const std::vector<engine::Vec3>& path, size_t i, const F
 
 GlRenderer::~GlRenderer() {
     if (!ready_) return;  // nothing was made, and there may be no context to talk to
-    for (GpuMesh& mesh : meshes_) {
-        glDeleteVertexArrays(1, &mesh.vao);
-        glDeleteBuffers(1, &mesh.vertices);
-    }
+    meshes_.Destroy();
     const GLuint buffers[] = {instanceBuffer_, quadBuffer_, particleBuffer_, trailBuffer_, spriteBuffer_};
     glDeleteBuffers(5, buffers);
     const GLuint arrays[] = {emptyVao_, particleVao_, trailVao_, spriteVao_};
@@ -80,34 +70,10 @@ bool GlRenderer::Init() {
     glUseProgram(0);
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
-    BuildMeshes();
+    meshes_.Build();
     BuildEffects();
     ready_ = true;
     return true;
-}
-
-void GlRenderer::BuildMeshes() {
-    for (int i = 0; i < engine::kPrimitiveMeshCount; ++i) {
-        const MeshData data = BuildPrimitive(static_cast<engine::PrimitiveMesh>(i));
-        GpuMesh& mesh = meshes_[static_cast<size_t>(i)];
-        mesh.count = static_cast<GLsizei>(data.vertices.size());
-        mesh.twoSided = data.twoSided;
-        glGenVertexArrays(1, &mesh.vao);
-        glGenBuffers(1, &mesh.vertices);
-        glBindVertexArray(mesh.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
-        for (GLuint a = 2; a <= 6; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
-    }
-    glBindVertexArray(0);
 }
 
 void GlRenderer::BuildEffects() {
@@ -249,8 +215,8 @@ void GlRenderer::PrepareMeshes(const FrameView& view, const Lighting& lighting) 
               [](const MeshInstance* a, const MeshInstance* b) { return a->depth > b->depth; });
 
     scratch_.clear();
-    for (const MeshInstance* m : opaque_) AppendInstance(scratch_, *m);
-    for (const MeshInstance* m : transparent_) AppendInstance(scratch_, *m);
+    for (const MeshInstance* m : opaque_) GlPrimitives::AppendInstance(scratch_, *m);
+    for (const MeshInstance* m : transparent_) GlPrimitives::AppendInstance(scratch_, *m);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
 
@@ -268,19 +234,10 @@ void GlRenderer::DrawRuns(const std::vector<const MeshInstance*>& order, size_t 
                           size_t firstInstance) {
     if (first >= last) return;
     meshShader_.Use();
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);  // the instance pointers below are read from it
-    constexpr GLsizei stride = kInstanceFloats * sizeof(float);
     for (size_t begin = first; begin < last;) {
         size_t end = begin + 1;
         while (end < last && SameLook(*order[end], *order[begin])) ++end;
-        const GpuMesh& mesh = meshes_[static_cast<size_t>(order[begin]->mesh)];
-        mesh.twoSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
-        glBindVertexArray(mesh.vao);
-        const size_t base = (firstInstance + begin) * stride;
-        for (GLuint column = 0; column < 5; ++column) {
-            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + column * 4 * sizeof(float)));
-        }
-        glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, static_cast<GLsizei>(end - begin));
+        meshes_.Draw(order[begin]->mesh, instanceBuffer_, firstInstance + begin, static_cast<GLsizei>(end - begin));
         ++stats_.drawCalls;
         begin = end;
     }

@@ -12,6 +12,7 @@
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/SkyMaterial.h"
 #include "platform/sdl/GlFrameData.h"
+#include "platform/sdl/GlPrimitives.h"
 #include "platform/sdl/GlShader.h"
 #include "platform/sdl/UiTextures.h"
 
@@ -60,19 +61,12 @@ public:
     static std::vector<uint8_t> ReadPixels(int width, int height);
 
 private:
-    struct GpuMesh {
-        GLuint vao = 0;
-        GLuint vertices = 0;
-        GLsizei count = 0;
-        bool twoSided = false;
-    };
     struct Lighting {
         engine::Vec3 sunDirection;
         engine::Color sun;
         const engine::SkyMaterial* sky = nullptr;
     };
 
-    void BuildMeshes();
     void BuildEffects();
     void DrawSky(const FrameView& view, const engine::SkyMaterial& sky);
     void PrepareMeshes(const FrameView& view, const Lighting& lighting);
@@ -90,7 +84,7 @@ private:
 
     bool ready_ = false;
     GlShader meshShader_, skyShader_, particleShader_, trailShader_, spriteShader_;
-    std::array<GpuMesh, engine::kPrimitiveMeshCount> meshes_{};
+    GlPrimitives meshes_;
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;
     GLuint particleVao_ = 0, quadBuffer_ = 0, particleBuffer_ = 0;

@@ -100,6 +100,7 @@ void UiBatch::Begin(int width, int height) {
     height_ = height;
     drawCalls_ = 0;
     runs_.clear();
+    externals_ = 0;
     texture_ = white_;
     clip_.reset();
     blendWasOn_ = glIsEnabled(GL_BLEND);
@@ -149,6 +150,21 @@ void UiBatch::Add(const UiVertex* vertices, size_t count) {
     run.shapes.push_back(box);
 }
 
+size_t UiBatch::AddExternal(const engine::Rect& box) {
+    const Box b{box.XMin(), box.YMin(), box.XMax(), box.YMax()};
+    if (!runs_.empty() && runs_.back().external && runs_.back().clip == clip_) {
+        Box& merged = runs_.back().shapes.front();
+        merged = {std::min(merged.x0, b.x0), std::min(merged.y0, b.y0), std::max(merged.x1, b.x1),
+                  std::max(merged.y1, b.y1)};
+        return *runs_.back().external;
+    }
+    Run& place = runs_.emplace_back();
+    place.clip = clip_;
+    place.shapes.push_back(b);
+    place.external = externals_++;
+    return *place.external;
+}
+
 namespace {
 
 // Shapes that only touch along an edge share no pixel.
@@ -161,7 +177,9 @@ bool Overlap(float ax0, float ay0, float ax1, float ay1, float bx0, float by0, f
 // The latest run of the current texture and clip that the shape may join without passing over
 // anything drawn after it; a new run when there is none.
 UiBatch::Run& UiBatch::RunFor(const Box& box) {
-    const auto matches = [this](const Run& run) { return run.texture == texture_ && run.clip == clip_; };
+    const auto matches = [this](const Run& run) {
+        return !run.external && run.texture == texture_ && run.clip == clip_;
+    };
     size_t passed = 0;
     for (size_t later = runs_.size(); later-- > 0;) {
         if (matches(runs_[later])) return runs_[later];
@@ -184,15 +202,7 @@ void UiBatch::DrawRuns() {
     for (const Run& run : runs_) upload_.insert(upload_.end(), run.vertices.begin(), run.vertices.end());
 
     glViewport(0, 0, width_, height_);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    shader_.Use();
-    glUniform2f(screenUniform_, static_cast<float>(width_), static_cast<float>(height_));
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glActiveTexture(GL_TEXTURE0);
+    UseOwnState();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(UiVertex)), upload_.data(),
                  GL_STREAM_DRAW);
     GLint first = 0;
@@ -208,12 +218,31 @@ void UiBatch::DrawRuns() {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
+        if (run.external) {
+            if (drawer_) {
+                drawCalls_ += drawer_(*run.external);
+                UseOwnState();
+            }
+            continue;
+        }
         glBindTexture(GL_TEXTURE_2D, run.texture);
         const auto count = static_cast<GLsizei>(run.vertices.size());
         glDrawArrays(GL_TRIANGLES, first, count);
         first += count;
         ++drawCalls_;
     }
+}
+
+void UiBatch::UseOwnState() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    shader_.Use();
+    glUniform2f(screenUniform_, static_cast<float>(width_), static_cast<float>(height_));
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,15 @@ public:
     void AddQuad(const engine::Rect& position, const engine::Rect& uv, engine::Color premultiplied);
     void AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& c);
 
+    // Keeps a place in the painter's order for drawing the batch cannot do itself (3D models):
+    // shapes added later that overlap `box` (framebuffer pixels) stay above it, earlier ones stay
+    // below, and End calls the drawer with the place's number there, under the current clip. Back
+    // to back places with one clip merge into one; the answer is the number of the place.
+    size_t AddExternal(const engine::Rect& box);
+    // Draws external place `number`; answers its draw calls. It may change any GL state but the
+    // framebuffer and viewport; the batch sets its own back up.
+    void SetExternalDrawer(std::function<int(size_t number)> drawer) { drawer_ = std::move(drawer); }
+
     // Draw calls issued by the last End.
     int DrawCalls() const { return drawCalls_; }
 
@@ -66,11 +76,13 @@ private:
         std::optional<engine::Rect> clip;
         std::vector<UiVertex> vertices;
         std::vector<Box> shapes;
+        std::optional<size_t> external;  // the number of a place drawn by the external drawer
     };
 
     void Add(const UiVertex* vertices, size_t count);
     Run& RunFor(const Box& box);
     void DrawRuns();
+    void UseOwnState();
 
     GlShader shader_;
     uint32_t vao_ = 0;
@@ -82,6 +94,8 @@ private:
     std::optional<engine::Rect> clip_;
     std::vector<Run> runs_;
     std::vector<UiVertex> upload_;
+    std::function<int(size_t)> drawer_;
+    size_t externals_ = 0;
     int drawCalls_ = 0;
     bool blendWasOn_ = false, depthWasOn_ = false, cullWasOn_ = false;
 };

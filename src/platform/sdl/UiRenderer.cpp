@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Services.h"
@@ -14,11 +15,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectFrame.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "platform/sdl/FontAtlas.h"
 #include "platform/sdl/UiBatch.h"
 #include "platform/sdl/UiImageMesh.h"
+#include "platform/sdl/UiMeshPass.h"
 #include "platform/sdl/UiTextLayout.h"
 #include "platform/sdl/UiTextures.h"
 
@@ -31,6 +34,7 @@ struct UiRenderer::Frame {
     float toFramebufferX = 1, toFramebufferY = 1;  // framebuffer pixels per screen pixel
     float canvasScale = 1;                         // screen pixels per canvas unit
     engine::Vec2 origin;                           // framebuffer pixel of the canvas' corner
+    bool drawsMeshes = false;                      // a screen-space canvas' frame
 };
 
 namespace {
@@ -94,20 +98,47 @@ std::vector<PlacedCanvas> PlaceWorldCanvases(const std::vector<const engine::ui:
     return placed;
 }
 
+// Where a node of a screen-space canvas puts its 3D content, in framebuffer pixels. A node with a
+// rect (or the canvas) is flat: its origin is its rect's centre, its units the canvas' units times
+// the scales down to it, and only its own rotation turns it. Any other node is posed in 3D under
+// its parent, as in the scene.
+Mat4 UiPose(const engine::Node& node, float pixelsX, float pixelsY, engine::Vec2 origin) {
+    const engine::Node* parent = node.Parent();
+    const bool isCanvas = node.GetComponent<engine::ui::Canvas>() != nullptr;
+    if (parent && !isCanvas && !node.GetComponent<engine::ui::RectTransform>()) {
+        return UiPose(*parent, pixelsX, pixelsY, origin) *
+               Mat4::Pose(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
+    }
+    const engine::ui::RectFrame frame = engine::ui::RectFrame::Of(node);
+    const Rect rect = frame.CanvasRect();
+    const engine::Vec3 centre{origin.x + (rect.x + rect.width / 2) * pixelsX,
+                              origin.y + (rect.y + rect.height / 2) * pixelsY, 0};
+    const float sx = frame.scale.x * pixelsX, sy = frame.scale.y * pixelsY;
+    // Depth has no canvas axis: it takes the mean of the other two.
+    const float sz = (std::abs(sx) + std::abs(sy)) / 2 * node.LocalScale().z;
+    return Mat4::Pose(centre, isCanvas ? engine::Quat{} : node.LocalRotation(), {sx, sy, sz});
+}
+
 }  // namespace
 
 UiRenderer::UiRenderer()
     : batch_(std::make_unique<UiBatch>()),
       fonts_(std::make_unique<FontAtlas>()),
-      textures_(std::make_unique<UiTextures>()) {}
+      textures_(std::make_unique<UiTextures>()),
+      meshes_(std::make_unique<UiMeshPass>()) {}
 
 UiRenderer::~UiRenderer() { Shutdown(); }
 
 bool UiRenderer::Init() {
     if (ready_) return true;
     if (!batch_->Init()) return false;
-    // Without fonts the images still show.
+    // Without fonts the images still show, and without the mesh program all but the models.
     fonts_->Init();
+    if (meshes_->Init()) {
+        batch_->SetExternalDrawer([this](size_t group) { return meshes_->Draw(group); });
+    } else {
+        engine::Log::Warning("UI meshes cannot be drawn: the interface's 3D models are left out");
+    }
     ready_ = true;
     return true;
 }
@@ -116,6 +147,7 @@ void UiRenderer::Shutdown() {
     if (!ready_) return;
     textures_->Clear();
     fonts_->Shutdown();
+    meshes_->Shutdown();
     batch_->Shutdown();
     ready_ = false;
 }
@@ -140,6 +172,7 @@ void UiRenderer::Draw(engine::Scene& scene, int width, int height) {
         frame.toFramebufferY = static_cast<float>(height) / static_cast<float>(system.ScreenHeight());
     }
     batch_->Begin(width, height);
+    meshes_->Begin(width, height);
     if (collected.camera && !collected.world.empty()) {
         for (const PlacedCanvas& placed : PlaceWorldCanvases(collected.world, *collected.camera, width, height)) {
             DrawWorldCanvas(*placed.canvas, {placed.screen.x, placed.screen.y}, placed.pixelsPerUnit);
@@ -152,7 +185,9 @@ void UiRenderer::Draw(engine::Scene& scene, int width, int height) {
 
 void UiRenderer::DrawCanvas(const engine::ui::Canvas& canvas, Frame& frame) {
     frame.canvasScale = canvas.ScaleFactor();
+    frame.drawsMeshes = meshes_->Ready();
     DrawNode(canvas.node(), std::nullopt, true, frame);
+    frame.drawsMeshes = false;
 }
 
 void UiRenderer::DrawWorldCanvas(const engine::ui::Canvas& canvas, engine::Vec2 centre, float pixelsPerUnit) {
@@ -177,7 +212,8 @@ void UiRenderer::DrawNode(const engine::Node& node, std::optional<Rect> clip, bo
         if (!component->Enabled() || component->IsDestroying()) continue;
         const auto* image = dynamic_cast<const engine::ui::Image*>(component.get());
         const auto* text = dynamic_cast<const engine::ui::Text*>(component.get());
-        if (!image && !text) continue;
+        const auto* mesh = frame.drawsMeshes ? dynamic_cast<const engine::MeshRenderer*>(component.get()) : nullptr;
+        if (!image && !text && !mesh) continue;
         if (alpha < 0) {
             alpha = engine::ui::CanvasGroup::AlphaAt(node);
             batch_->SetClip(clip);
@@ -185,6 +221,7 @@ void UiRenderer::DrawNode(const engine::Node& node, std::optional<Rect> clip, bo
         if (alpha <= 0) break;
         if (image) DrawImage(*image, rect, alpha, frame);
         if (text) DrawText(*text, rect, alpha, frame);
+        if (mesh) DrawMesh(*mesh, alpha, frame);
     }
     if (Enabled(node.GetComponent<engine::ui::RectMask>())) {
         clip = Intersect(clip, rect);
@@ -287,6 +324,17 @@ void UiRenderer::DrawText(const engine::ui::Text& text, const Rect& rect, float 
                          static_cast<float>(glyph.height)},
                         glyph.uv, tint);
     }
+}
+
+void UiRenderer::DrawMesh(const engine::MeshRenderer& mesh, float alpha, const Frame& frame) {
+    const float a = mesh.color.a * alpha;
+    if (a <= 0) return;
+    const MeshInstance instance{mesh.mesh, &mesh.material,
+                                UiPose(mesh.node(), frame.canvasScale * frame.toFramebufferX,
+                                       frame.canvasScale * frame.toFramebufferY, frame.origin),
+                                mesh.color.WithAlpha(a)};
+    const UiMeshPass::Extent extent = meshes_->Measure(instance);
+    meshes_->Add(batch_->AddExternal(extent.box), instance, extent);
 }
 
 void UiRenderer::DrawInlineSprite(const PlacedGlyph& item, float alpha) {

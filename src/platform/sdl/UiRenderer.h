@@ -10,6 +10,7 @@
 #include "engine/math/Vec2.h"
 
 namespace engine {
+class MeshRenderer;
 class Node;
 class Scene;
 }  // namespace engine
@@ -24,6 +25,7 @@ namespace platform {
 
 class FontAtlas;
 class UiBatch;
+class UiMeshPass;
 class UiTextures;
 struct PlacedGlyph;
 
@@ -34,6 +36,10 @@ struct PlacedGlyph;
 // sortingOrder (ties in scene order), each one's active nodes depth first in sibling order so
 // later siblings cover earlier ones; enabled images and texts, faded by their canvas groups and
 // clipped by every rect mask above them.
+//
+// Meshes under a screen-space canvas are 3D models of the interface: drawn in the same painter's
+// order, one local unit of the first node without a rect standing for one canvas unit times the
+// scales from the canvas down (see UiMeshPass). Under world-space canvases they belong to the scene.
 //
 // Inline <sprite=N> markers draw the sprite mapped with MapInlineSprite, or, with no mapping, a
 // gold coin-like box one line high, so the layout still shows where the icon goes.
@@ -69,6 +75,7 @@ private:
     void DrawNode(const engine::Node& node, std::optional<engine::Rect> clip, bool isRoot, Frame& frame);
     void DrawImage(const engine::ui::Image& image, const engine::Rect& rect, float alpha, Frame& frame);
     void DrawText(const engine::ui::Text& text, const engine::Rect& rect, float alpha, Frame& frame);
+    void DrawMesh(const engine::MeshRenderer& mesh, float alpha, const Frame& frame);
     void DrawInlineSprite(const PlacedGlyph& glyph, float alpha);
     // Draws the named sprite over `rect`; false when it cannot be found.
     bool DrawSprite(const std::string& atlas, const std::string& sprite, const engine::Rect& rect,
@@ -80,6 +87,7 @@ private:
     std::unique_ptr<UiBatch> batch_;
     std::unique_ptr<FontAtlas> fonts_;
     std::unique_ptr<UiTextures> textures_;
+    std::unique_ptr<UiMeshPass> meshes_;
     std::map<int, std::pair<std::string, std::string>> inlineSprites_;
     std::map<std::string, bool, std::less<>> warnedSprites_;
     bool ready_ = false;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "engine/math/Vec3.h"
+#include "engine/render/PrimitiveMesh.h"
+
+namespace platform {
+
+struct MeshInstance;
+
+// The primitive meshes on the GPU, drawn instanced: every vertex array reads the position and
+// normal per vertex (attributes 0 and 1) and, per instance, the model matrix's columns and a colour
+// (attributes 2 to 6) from an instance buffer laid out by AppendInstance.
+//
+// Build and Destroy need a current GL context.
+class GlPrimitives {
+public:
+    static constexpr GLsizei kInstanceFloats = 20;  // model matrix, colour
+
+    struct Bounds {
+        engine::Vec3 min, max;
+    };
+
+    void Build();
+    void Destroy();
+    bool Built() const { return built_; }
+
+    // The mesh's corners in its own space.
+    const Bounds& BoundsOf(engine::PrimitiveMesh mesh) const { return meshes_[Index(mesh)].bounds; }
+
+    // Draws `count` instances of `mesh`, read from `instanceBuffer` from instance `first` on.
+    // Open surfaces show both sides; closed ones have their back faces culled.
+    void Draw(engine::PrimitiveMesh mesh, GLuint instanceBuffer, size_t first, GLsizei count) const;
+
+    static void AppendInstance(std::vector<float>& out, const MeshInstance& instance);
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0;
+        GLuint vertices = 0;
+        GLsizei count = 0;
+        bool twoSided = false;
+        Bounds bounds;
+    };
+    static size_t Index(engine::PrimitiveMesh mesh) { return static_cast<size_t>(mesh); }
+
+    std::array<GpuMesh, engine::kPrimitiveMeshCount> meshes_{};
+    bool built_ = false;
+};
+
+}  // namespace platform
