@@ -26,6 +26,7 @@
 #include "platform/sdl/GlScreenshot.h"
 #include "platform/sdl/SdlWindow.h"
 #include "support/FreshEngineTest.h"
+#include "support/ScratchDir.h"
 
 namespace platform {
 namespace {
@@ -308,7 +309,7 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped()) return;
-        root_ = std::filesystem::temp_directory_path() / "render_test_sprites";
+        root_ = tornado::test::ScratchPath("render_test_sprites");
         std::filesystem::create_directories(root_ / "Atlas");
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 48, 16, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(surface, nullptr);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/FreshEngineTest.h"
+#include "support/ScratchDir.h"
 #include "support/UiRect.h"
 
 #include "engine/render/Camera.h"
@@ -407,7 +408,7 @@ protected:
     void SetUp() override {
         UiRenderTest::SetUp();
         if (IsSkipped()) return;
-        root_ = std::filesystem::temp_directory_path() / "ui_render_test_assets";
+        root_ = tornado::test::ScratchPath("ui_render_test_assets");
         std::filesystem::create_directories(root_ / "Atlas");
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(surface, nullptr);
