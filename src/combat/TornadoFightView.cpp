@@ -15,11 +15,6 @@ namespace combat {
 
 namespace {
 
-bool CurrentWorldHasBoss() {
-    const economy::WorldInfo* world = economy::WorldMgr::Instance().GetCurrentWorldInfo();
-    return world && world->HasBoss();
-}
-
 int CurrentFloors() { return economy::WorldMgr::Instance().GetUnlockFloorNum(); }
 
 // The tornado body on the node or below it: the node that carries it.
@@ -76,7 +71,8 @@ void TornadoFightView::RefreshView() {
         }
     }
     if (canAttack) {
-        const bool hasBoss = CurrentWorldHasBoss();
+        const economy::WorldInfo* world = economy::WorldMgr::Instance().GetCurrentWorldInfo();
+        const bool hasBoss = world && world->HasBoss();
         if (go->ActiveSelf() != hasBoss) go->SetActive(hasBoss);
     }
     RefreshActiveTornado();

@@ -21,6 +21,7 @@
 #include "framework/tools/Util.h"
 #include "ui/NewSceneWindow.h"
 #include "ui/UiHooks.h"
+#include "ui/Visibility.h"
 
 namespace ui {
 
@@ -44,10 +45,6 @@ economy::WorldInfo* CurrentWorld() {
 }
 
 engine::Node* NodeOf(engine::Component* component) { return component ? &component->node() : nullptr; }
-
-void SetVisible(engine::Node* node, bool visible) {
-    if (node) Util::SetExpandActive(node, visible);
-}
 
 }  // namespace
 

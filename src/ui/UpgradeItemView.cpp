@@ -23,6 +23,7 @@
 #include "framework/ui/ZarvoMsgTipWindow.h"
 #include "ui/ResetFloorWindow.h"
 #include "ui/UiText.h"
+#include "ui/Visibility.h"
 
 namespace ui {
 
@@ -53,14 +54,6 @@ engine::Node* NodeAt(engine::Node& cell, std::string_view path) {
 // Animations are assets of their own: a row without one still works.
 engine::Animator* AnimatorOf(engine::Component* component) {
     return component ? component->node().GetComponent<engine::Animator>() : nullptr;
-}
-
-void SetVisible(engine::Node* node, bool visible) {
-    if (node) framework::Util::SetExpandActive(node, visible);
-}
-
-void SetVisible(engine::Component* component, bool visible) {
-    if (component) framework::Util::SetExpandActive(&component->node(), visible);
 }
 
 void Restart(engine::Animator* animator) {

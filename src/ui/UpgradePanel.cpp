@@ -16,6 +16,7 @@
 #include "framework/tools/Util.h"
 #include "ui/MainWindow.h"
 #include "ui/UiHooks.h"
+#include "ui/Visibility.h"
 
 namespace ui {
 
@@ -24,10 +25,6 @@ namespace {
 using framework::Handler;
 using framework::Send;
 using framework::SendType;
-
-void SetVisible(engine::Node* node, bool visible) {
-    if (node) framework::Util::SetExpandActive(node, visible);
-}
 
 engine::Node* FindChild(engine::Node& go, std::string_view path) {
     engine::Node* found = go.Find(path);

@@ -11,12 +11,13 @@
 #include "framework/managers/LangProxy.h"
 #include "framework/ui/WindowMgr.h"
 #include "framework/ui/WindowRegistration.h"
+#include "support/TestAssets.h"
 
 namespace economy::test {
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kGameAssets = fs::path(TORNADO_TEST_ASSET_DIR) / ".." / ".." / "assets";
+using tornado::test::kGameAssets;
 
 using GameClearWindowTest = EconomyTest;
 

@@ -6,12 +6,13 @@
 #include "EconomyFixture.h"
 #include "engine/resources/Resources.h"
 #include "framework/data/RefDataMgr.h"
+#include "support/TestAssets.h"
 
 namespace economy::test {
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kGameAssets = fs::path(TORNADO_TEST_ASSET_DIR) / ".." / ".." / "assets";
+using tornado::test::kGameAssets;
 
 class GameTablesTest : public EconomyTest {
 protected:

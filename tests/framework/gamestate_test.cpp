@@ -18,13 +18,14 @@
 #include "framework/ui/LoadingWindow.h"
 #include "framework/ui/WindowMgr.h"
 #include "support/FreshEngineTest.h"
+#include "support/TestAssets.h"
 
 namespace framework {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kGameAssets = fs::path(TORNADO_TEST_ASSET_DIR) / ".." / ".." / "assets";
+using tornado::test::kGameAssets;
 
 // A window name as a template argument, so every probe window is a type of its own.
 template <size_t N>

@@ -30,6 +30,7 @@
 #include "framework/tools/ClipLength.h"
 #include "framework/tools/Util.h"
 #include "support/FreshEngineTest.h"
+#include "support/TestAssets.h"
 
 namespace framework {
 namespace {
@@ -39,8 +40,7 @@ using engine::LogLevel;
 using engine::Node;
 using engine::ui::Text;
 
-const fs::path kTestAssets = fs::path(TORNADO_TEST_ASSET_DIR) / "refdata" / "fw_lang_assets";
-const fs::path kGameAssets = fs::path(TORNADO_TEST_ASSET_DIR) / ".." / ".." / "assets";
+using tornado::test::kGameAssets;
 
 constexpr int kEnglish = 10;
 constexpr int kGerman = 15;
@@ -61,7 +61,7 @@ class LanguageSoundTest : public engine::test::FreshEngineTest {
 protected:
     void SetUp() override {
         FreshEngineTest::SetUp();
-        engine::Resources::Instance().SetRoot(kTestAssets);
+        engine::Resources::Instance().SetRoot(tornado::test::kLanguageTestAssets);
         RefDataMgr::Instance().LoadTable("language");
         log = engine::Log::Instance().Capture();
     }

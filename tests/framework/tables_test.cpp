@@ -35,6 +35,7 @@
 #include "framework/data/RefWorld.h"
 #include "framework/data/TableParser.h"
 #include "support/FreshEngineTest.h"
+#include "support/TestAssets.h"
 
 namespace framework {
 namespace {
@@ -42,15 +43,15 @@ namespace {
 namespace fs = std::filesystem;
 using engine::LogLevel;
 
-const fs::path kTestAssets = fs::path(TORNADO_TEST_ASSET_DIR) / "refdata" / "fw_assets";
-const fs::path kGameAssets = fs::path(TORNADO_TEST_ASSET_DIR) / ".." / ".." / "assets";
+const fs::path kTableTestAssets = fs::path(TORNADO_TEST_ASSET_DIR) / "refdata" / "fw_assets";
+using tornado::test::kGameAssets;
 
 class TablesTest : public engine::test::FreshEngineTest {
 protected:
     void SetUp() override {
         FreshEngineTest::SetUp();
         log = engine::Log::Instance().Capture();
-        engine::Resources::Instance().SetRoot(kTestAssets);
+        engine::Resources::Instance().SetRoot(kTableTestAssets);
     }
 
     size_t ErrorCount() const {

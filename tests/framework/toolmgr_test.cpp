@@ -30,6 +30,7 @@
 #include "framework/tools/ToolMgr.h"
 #include "framework/tools/Util.h"
 #include "support/FreshEngineTest.h"
+#include "support/TestAssets.h"
 
 namespace framework {
 namespace {
@@ -39,8 +40,7 @@ using engine::Node;
 using engine::Vec2;
 using engine::Vec3;
 
-const fs::path kTestAssets = fs::path(TORNADO_TEST_ASSET_DIR) / "refdata" / "fw_lang_assets";
-const fs::path kGameAssets = fs::path(TORNADO_TEST_ASSET_DIR) / ".." / ".." / "assets";
+using tornado::test::kGameAssets;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -49,7 +49,7 @@ class ToolMgrTest : public engine::test::FreshEngineTest {
 protected:
     void SetUp() override {
         FreshEngineTest::SetUp();
-        engine::Resources::Instance().SetRoot(kTestAssets);
+        engine::Resources::Instance().SetRoot(tornado::test::kLanguageTestAssets);
         RefDataMgr::Instance().LoadTable("units");
         log = engine::Log::Instance().Capture();
     }

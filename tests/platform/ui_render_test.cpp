@@ -37,8 +37,8 @@ using engine::Node;
 using engine::Rect;
 using namespace engine::ui;
 
-constexpr int kWidth = 360;
-constexpr int kHeight = 480;
+constexpr int kUiWidth = 360;
+constexpr int kUiHeight = 480;
 
 struct Pixel {
     int r = 0, g = 0, b = 0, a = 0;
@@ -68,7 +68,7 @@ private:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        gl.window = SDL_CreateWindow("ui", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        gl.window = SDL_CreateWindow("ui", 0, 0, kUiWidth, kUiHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!gl.window) {
             gl.problem = std::string("no offscreen window: ") + SDL_GetError();
             return gl;
@@ -93,19 +93,19 @@ protected:
         glGenFramebuffers(1, &fbo_);
         glGenRenderbuffers(1, &colour_);
         glBindRenderbuffer(GL_RENDERBUFFER, colour_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kUiWidth, kUiHeight);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
         // A depth buffer as the window has, for models drawn in the interface.
         glGenRenderbuffers(1, &depth_);
         glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kUiWidth, kUiHeight);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
         ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
 
         auto& system = engine::Services::Instance().QuietSystemService();
-        system.screenWidth = kWidth;
-        system.screenHeight = kHeight;
+        system.screenWidth = kUiWidth;
+        system.screenHeight = kUiHeight;
         ASSERT_TRUE(ui_.Init());
     }
 
@@ -124,7 +124,7 @@ protected:
     Node* MakeCanvas(int sortingOrder = 0) {
         Node* node = scene_.CreateNode("Canvas");
         auto* canvas = node->AddComponent<Canvas>();
-        canvas->referenceResolution = {kWidth, kHeight};
+        canvas->referenceResolution = {kUiWidth, kUiHeight};
         canvas->sortingOrder = sortingOrder;
         return node;
     }
@@ -150,21 +150,21 @@ protected:
     // `sceneDepth`: what the depth buffer holds when the interface is drawn, as the scene left it.
     void Render(float sceneDepth = 1) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        glViewport(0, 0, kWidth, kHeight);
+        glViewport(0, 0, kUiWidth, kUiHeight);
         glClearColor(0, 0, 0, 1);
         glClearDepth(sceneDepth);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glClearDepth(1);
-        ui_.Draw(scene_, kWidth, kHeight);
+        ui_.Draw(scene_, kUiWidth, kUiHeight);
         glFinish();
-        pixels_.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
+        pixels_.assign(static_cast<size_t>(kUiWidth) * kUiHeight * 4, 0);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        glReadPixels(0, 0, kUiWidth, kUiHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
     }
 
     // y up from the bottom, like the canvas.
     Pixel At(int x, int y) const {
-        const unsigned char* p = pixels_.data() + (static_cast<size_t>(y) * kWidth + x) * 4;
+        const unsigned char* p = pixels_.data() + (static_cast<size_t>(y) * kUiWidth + x) * 4;
         return {p[0], p[1], p[2], p[3]};
     }
 
@@ -188,7 +188,7 @@ protected:
     // The smallest rect holding every pixel in `r` that matches `lit`; empty when none does.
     template <class Lit>
     Rect Bounds(const Rect& r, Lit lit) const {
-        int x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
+        int x0 = kUiWidth, y0 = kUiHeight, x1 = -1, y1 = -1;
         for (int y = static_cast<int>(r.YMin()); y < static_cast<int>(r.YMax()); ++y) {
             for (int x = static_cast<int>(r.XMin()); x < static_cast<int>(r.XMax()); ++x) {
                 if (!lit(At(x, y))) continue;
@@ -206,11 +206,11 @@ protected:
     static bool Bright(Pixel p) { return p.r + p.g + p.b > 60; }
 
     void SavePng(const std::string& path) const {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kUiWidth, kUiHeight, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(surface, nullptr);
-        for (int row = 0; row < kHeight; ++row) {
+        for (int row = 0; row < kUiHeight; ++row) {
             std::memcpy(static_cast<unsigned char*>(surface->pixels) + static_cast<ptrdiff_t>(row) * surface->pitch,
-                        pixels_.data() + static_cast<size_t>(kHeight - 1 - row) * kWidth * 4, kWidth * 4);
+                        pixels_.data() + static_cast<size_t>(kUiHeight - 1 - row) * kUiWidth * 4, kUiWidth * 4);
         }
         EXPECT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
         SDL_FreeSurface(surface);
@@ -531,21 +531,21 @@ TEST_F(UiModelRenderTest, AModelFillsItsPlaceScaledByTheCanvasAndTheScalesAboveI
     };
     const float diagonal = 50 * std::sqrt(2.0f);
     const Case cases[] = {
-        {"face on", 0, 1, kWidth, {125, 125, 50, 50}},
-        {"turned 45 degrees: the box's diagonal across", 45, 1, kWidth, {150 - diagonal / 2, 125, diagonal, 50}},
-        {"the slot's scale", 0, 2, kWidth, {150, 150, 100, 100}},
-        {"a canvas at half scale", 0, 1, 2 * kWidth, {62.5f, 62.5f, 25, 25}},
+        {"face on", 0, 1, kUiWidth, {125, 125, 50, 50}},
+        {"turned 45 degrees: the box's diagonal across", 45, 1, kUiWidth, {150 - diagonal / 2, 125, diagonal, 50}},
+        {"the slot's scale", 0, 2, kUiWidth, {150, 150, 100, 100}},
+        {"a canvas at half scale", 0, 1, 2 * kUiWidth, {62.5f, 62.5f, 25, 25}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         while (scene_.RootCount() > 0) scene_.DestroyImmediate(scene_.Root(0));
         Node* canvas = MakeCanvas();
-        canvas->GetComponent<Canvas>()->referenceResolution = {c.reference, c.reference * kHeight / kWidth};
+        canvas->GetComponent<Canvas>()->referenceResolution = {c.reference, c.reference * kUiHeight / kUiWidth};
         Node* model = MakeModel(canvas, {100, 100, 100, 100}, 50, Color::White());
         model->Parent()->SetLocalScale({c.slotScale, c.slotScale, 1});
         model->SetLocalEulerAngles({0, c.yaw, 0});
         Render();
-        const Rect lit = Bounds({0, 0, kWidth, kHeight}, Bright);
+        const Rect lit = Bounds({0, 0, kUiWidth, kUiHeight}, Bright);
         EXPECT_NEAR(lit.XMin(), c.expected.XMin(), 1.5f);
         EXPECT_NEAR(lit.XMax(), c.expected.XMax(), 1.5f);
         EXPECT_NEAR(lit.YMin(), c.expected.YMin(), 1.5f);
@@ -555,7 +555,7 @@ TEST_F(UiModelRenderTest, AModelFillsItsPlaceScaledByTheCanvasAndTheScalesAboveI
 
 TEST_F(UiModelRenderTest, AModelCoversWhatCameBeforeItAndLaterSiblingsCoverIt) {
     Node* canvas = MakeCanvas();
-    MakeImage(canvas, "Background", {0, 0, kWidth, kHeight}, Color::Red());
+    MakeImage(canvas, "Background", {0, 0, kUiWidth, kUiHeight}, Color::Red());
     MakeModel(canvas, {100, 100, 100, 100}, 60, Color::Blue());  // pixels 120 to 180
     Image* over = MakeImage(canvas, "Over", {150, 0, 100, 300}, Color::Green());
     Render();
@@ -581,6 +581,19 @@ TEST_F(UiModelRenderTest, AModelsMeshesHideEachOtherByDepthButNotBehindTheScene)
     const Pixel beside = At(180, 150);
     EXPECT_GT(beside.r, 100) << "the far box shows where the near one does not cover it";
     EXPECT_LT(beside.b, 60);
+}
+
+TEST_F(UiModelRenderTest, AFadingModelBlendsOnlyItsNearestFacesOverWhatLiesBehindIt) {
+    Node* canvas = MakeCanvas();
+    Node* model = MakeRect(canvas, "Slot", {100, 100, 100, 100})->CreateChild("Model");
+    model->SetLocalScale({50, 50, 50});
+    AddBox(model, "Far", {0.3f, 0, 1}, Color(1, 0, 0, 0.5f));  // drawn first, partly beside the near one
+    AddBox(model, "Near", {0, 0, -1}, Color(0, 0, 1, 0.5f));
+    Render();
+    const Pixel front = At(150, 150);
+    EXPECT_GT(front.b, 60) << "the near box, half faded over the black";
+    EXPECT_LT(front.r, 8) << "the far box does not show through the near one";
+    EXPECT_GT(At(180, 150).r, 60) << "the far box, half faded, where the near one leaves it";
 }
 
 // A world-space canvas hangs at its node's spot in the scene: camera at the origin looking along
@@ -610,7 +623,7 @@ TEST_F(WorldCanvasRenderTest, ATextShowsAroundItsProjectedPointShrinksWithDistan
     // (2, 1, 10) lands at (180 + 48, 240 + 24); the canvas spans 100 x 40 units = 240 x 96 pixels.
     Node* label = MakeWorldLabel("Label", {2, 1, 10});
     Render();
-    const Rect nearBox = Bounds({0, 0, kWidth, kHeight}, Bright);
+    const Rect nearBox = Bounds({0, 0, kUiWidth, kUiHeight}, Bright);
     ASSERT_GT(nearBox.width, 0) << "the label shows";
     EXPECT_NEAR(nearBox.Center().x, 228, 6);
     EXPECT_NEAR(nearBox.Center().y, 264, 6);
@@ -618,7 +631,7 @@ TEST_F(WorldCanvasRenderTest, ATextShowsAroundItsProjectedPointShrinksWithDistan
 
     label->SetPosition({2, 1, 20});  // twice as far: half the size, half as far off centre
     Render();
-    const Rect farBox = Bounds({0, 0, kWidth, kHeight}, Bright);
+    const Rect farBox = Bounds({0, 0, kUiWidth, kUiHeight}, Bright);
     ASSERT_GT(farBox.width, 0);
     EXPECT_NEAR(farBox.Center().x, 204, 6);
     EXPECT_NEAR(farBox.Center().y, 252, 6);
@@ -626,7 +639,7 @@ TEST_F(WorldCanvasRenderTest, ATextShowsAroundItsProjectedPointShrinksWithDistan
 
     label->SetPosition({2, 1, -10});
     Render();
-    EXPECT_EQ(LitPixels({0, 0, kWidth, kHeight}), 0) << "behind the camera nothing is drawn";
+    EXPECT_EQ(LitPixels({0, 0, kUiWidth, kUiHeight}), 0) << "behind the camera nothing is drawn";
 }
 
 TEST_F(WorldCanvasRenderTest, FartherCanvasesAreDrawnFirstAndScreenCanvasesOverThemAll) {

@@ -11,18 +11,12 @@
 
 namespace framework {
 
-namespace {
-
-engine::IAudioService& Audio() { return engine::Services::Instance().Audio(); }
-
-}  // namespace
-
 void SettingsMgr::Init() {
     m_openSound = LocalSave::GetBool(SOUND_KEY, true);
     m_openMusic = LocalSave::GetBool(MUSIC_KEY, true);
     m_openVibrate = LocalSave::GetBool(VIBRATE_KEY, true);
-    Audio().SetMusicVolume(MusicVolume());
-    Audio().SetSoundVolume(SoundVolume());
+    engine::Services::Instance().Audio().SetMusicVolume(MusicVolume());
+    engine::Services::Instance().Audio().SetSoundVolume(SoundVolume());
 
     int lang = kEnglish;
     if (LocalSave::HasKey(LANGUAGE_KEY)) {
@@ -41,13 +35,13 @@ void SettingsMgr::Init() {
 void SettingsMgr::SetOpenSound(bool value) {
     m_openSound = value;
     LocalSave::SetBool(SOUND_KEY, value);
-    Audio().SetSoundVolume(SoundVolume());
+    engine::Services::Instance().Audio().SetSoundVolume(SoundVolume());
 }
 
 void SettingsMgr::SetOpenMusic(bool value) {
     m_openMusic = value;
     LocalSave::SetBool(MUSIC_KEY, value);
-    Audio().SetMusicVolume(MusicVolume());
+    engine::Services::Instance().Audio().SetMusicVolume(MusicVolume());
     Send::SendMsg(SendType::OpenMusicChange);
 }
 

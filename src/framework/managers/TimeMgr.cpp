@@ -10,9 +10,6 @@ namespace framework {
 
 namespace {
 
-constexpr int64_t kSecondsPerDay = 86'400;
-constexpr int64_t kSecondsPerHour = 3'600;
-
 int64_t UtcNow() { return engine::Services::Instance().System().UtcNowSeconds(); }
 
 }  // namespace

@@ -10,8 +10,6 @@ namespace framework {
 
 namespace {
 
-constexpr int64_t kSecondsPerDay = 86'400;
-
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's civil-date algorithm).
 int64_t DaysFromCivil(int64_t y, int m, int d) {
     y -= m <= 2 ? 1 : 0;

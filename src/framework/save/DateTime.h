@@ -8,6 +8,9 @@
 
 namespace framework {
 
+inline constexpr int64_t kSecondsPerDay = 86'400;
+inline constexpr int64_t kSecondsPerHour = 3'600;
+
 // A date and time on the local wall clock, to the second, as the game stores it. Differences
 // between two of them are wall-clock differences (a day is always 24 hours, also across a
 // daylight-saving change), which is how day counts and hour counts are meant.

@@ -9,8 +9,6 @@ namespace platform {
 
 namespace {
 
-void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
-
 GlPrimitives::Bounds Measure(const MeshData& data) {
     if (data.vertices.empty()) return {};
     GlPrimitives::Bounds b{data.vertices.front().position, data.vertices.front().position};
@@ -38,9 +36,9 @@ void GlPrimitives::Build() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                      data.vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), BufferOffset(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), Offset(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), BufferOffset(offsetof(MeshVertex, normal)));
         for (GLuint a = 2; a <= 6; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
@@ -69,7 +67,7 @@ void GlPrimitives::Draw(engine::PrimitiveMesh which, GLuint instanceBuffer, size
     constexpr GLsizei stride = kInstanceFloats * sizeof(float);
     const size_t base = first * stride;
     for (GLuint column = 0; column < 5; ++column) {
-        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + column * 4 * sizeof(float)));
+        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride, BufferOffset(base + column * 4 * sizeof(float)));
     }
     glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, count);
 }

@@ -13,6 +13,9 @@ namespace platform {
 
 struct MeshInstance;
 
+// A vertex attribute's byte offset into the bound buffer, in the pointer GL takes it as.
+inline void* BufferOffset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
 // The primitive meshes on the GPU, drawn instanced: every vertex array reads the position and
 // normal per vertex (attributes 0 and 1) and, per instance, the model matrix's columns and a colour
 // (attributes 2 to 6) from an instance buffer laid out by AppendInstance.

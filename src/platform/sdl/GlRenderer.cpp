@@ -22,8 +22,6 @@ constexpr GLsizei kParticleFloats = 8;   // centre, size, colour
 constexpr GLsizei kTrailFloats = 7;      // position, colour
 constexpr GLsizei kSpriteFloats = 16;    // centre, size and pivot, uv rect, colour
 
-void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
-
 void Uniform(GLint location, engine::Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 void Uniform(GLint location, engine::Color c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
 
@@ -59,11 +57,14 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init() {
     if (ready_) return true;
-    const bool built = meshShader_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) &&
-                       skyShader_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) &&
-                       particleShader_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment) &&
-                       trailShader_.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment) &&
-                       spriteShader_.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
+    using shaders::kFog, shaders::kVersion;
+    const bool built =
+        meshShader_.Build("mesh", {kVersion, shaders::kMeshVertex}, {kVersion, kFog, shaders::kMeshFragment}) &&
+        skyShader_.Build("sky", {kVersion, shaders::kSkyVertex}, {kVersion, shaders::kSkyFragment}) &&
+        particleShader_.Build("particle", {kVersion, shaders::kParticleVertex},
+                              {kVersion, kFog, shaders::kParticleFragment}) &&
+        trailShader_.Build("trail", {kVersion, shaders::kTrailVertex}, {kVersion, kFog, shaders::kTrailFragment}) &&
+        spriteShader_.Build("sprite", {kVersion, shaders::kSpriteVertex}, {kVersion, kFog, shaders::kSpriteFragment});
     if (!built) return false;
     spriteShader_.Use();
     glUniform1i(spriteShader_.Uniform("uTexture"), 0);
@@ -85,14 +86,14 @@ void GlRenderer::BuildEffects() {
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
     glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), BufferOffset(0));
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
     constexpr GLsizei stride = kParticleFloats * sizeof(float);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, Offset(0));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, BufferOffset(0));
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, BufferOffset(4 * sizeof(float)));
     glVertexAttribDivisor(2, 1);
 
     glGenVertexArrays(1, &trailVao_);
@@ -101,16 +102,16 @@ void GlRenderer::BuildEffects() {
     glBindBuffer(GL_ARRAY_BUFFER, trailBuffer_);
     constexpr GLsizei trailStride = kTrailFloats * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, trailStride, Offset(0));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, trailStride, BufferOffset(0));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, trailStride, Offset(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, trailStride, BufferOffset(3 * sizeof(float)));
 
     glGenVertexArrays(1, &spriteVao_);
     glGenBuffers(1, &spriteBuffer_);
     glBindVertexArray(spriteVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadBuffer_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), Offset(0));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), BufferOffset(0));
     for (GLuint a = 1; a <= 4; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -338,7 +339,7 @@ void GlRenderer::DrawSprites(size_t first, size_t last) {
         glBindTexture(GL_TEXTURE_2D, spriteTextures_[begin]);
         const size_t base = begin * stride;
         for (GLuint column = 0; column < 4; ++column) {
-            glVertexAttribPointer(1 + column, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + column * 4 * sizeof(float)));
+            glVertexAttribPointer(1 + column, 4, GL_FLOAT, GL_FALSE, stride, BufferOffset(base + column * 4 * sizeof(float)));
         }
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(end - begin));
         ++stats_.drawCalls;

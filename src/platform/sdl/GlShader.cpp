@@ -17,9 +17,9 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return text.data();
 }
 
-GLuint Compile(const std::string& name, GLenum stage, const char* source) {
+GLuint Compile(const std::string& name, GLenum stage, std::initializer_list<const char*> parts) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.begin(), nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -39,8 +39,13 @@ void GlShader::Destroy() {
 }
 
 bool GlShader::Build(const std::string& name, const char* vertexSource, const char* fragmentSource) {
-    const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
-    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+    return Build(name, {vertexSource}, {fragmentSource});
+}
+
+bool GlShader::Build(const std::string& name, std::initializer_list<const char*> vertexParts,
+                     std::initializer_list<const char*> fragmentParts) {
+    const GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexParts);
+    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentParts);
     if (!vs || !fs) {
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);

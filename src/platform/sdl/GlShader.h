@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace platform {
@@ -16,6 +17,10 @@ public:
     GlShader& operator=(const GlShader&) = delete;
 
     bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource);
+    // Each stage compiled from its parts in order, as one text (a shared version line and shared
+    // functions ahead of a stage's own text).
+    bool Build(const std::string& name, std::initializer_list<const char*> vertexParts,
+               std::initializer_list<const char*> fragmentParts);
     bool Valid() const { return program_ != 0; }
     void Use() const { glUseProgram(program_); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }

@@ -1,13 +1,24 @@
 #pragma once
 
-// The renderer's programs, in the subset of GLSL 3.30 that GLSL ES 3.00 also accepts (a GL ES
-// build swaps the first line for "#version 300 es"). Fog distances are taken per pixel: a big
-// face such as the ground has its corners far away but pixels close by.
+// The renderer's programs, in the subset of GLSL 3.30 that GLSL ES 3.00 also accepts. Every stage
+// is compiled from kVersion and its own text; the fragment stages that fade into the fog put kFog
+// between them.
 namespace platform::shaders {
 
-inline constexpr const char* kMeshVertex = R"(#version 330 core
-precision highp float;
-layout(location = 0) in vec3 aPosition;
+// A GL ES build swaps this for "#version 300 es".
+inline constexpr const char* kVersion = "#version 330 core\nprecision highp float;\n";
+
+// Fog distances are taken per pixel: a big face such as the ground has its corners far away but
+// pixels close by. uFog is (start, end, density).
+inline constexpr const char* kFog = R"(
+uniform vec4 uFogColor;
+uniform vec3 uFog;
+float FogAmount(vec3 fromCamera) {
+    return uFog.z * clamp((length(fromCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
 layout(location = 3) in vec4 iModel1;
@@ -33,30 +44,24 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
-precision highp float;
-in vec3 vNormal;
+inline constexpr const char* kMeshFragment = R"(in vec3 vNormal;
 in vec4 vColor;
 in vec3 vFromCamera;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform vec4 uFogColor;
-uniform vec3 uFog;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float sun = max(dot(n, -uSunDirection), 0.0);
     vec3 lit = vColor.rgb * (uAmbient + uSunColor * sun);
-    float fog = uFog.z * clamp((length(vFromCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float fog = FogAmount(vFromCamera);
     fragColor = vec4(mix(lit, uFogColor.rgb, fog), vColor.a);
 }
 )";
 
-inline constexpr const char* kSkyVertex = R"(#version 330 core
-precision highp float;
-out vec2 vNdc;
+inline constexpr const char* kSkyVertex = R"(out vec2 vNdc;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vNdc = corner * 2.0 - 1.0;
@@ -64,9 +69,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(#version 330 core
-precision highp float;
-in vec2 vNdc;
+inline constexpr const char* kSkyFragment = R"(in vec2 vNdc;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uForward;
@@ -83,9 +86,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kParticleVertex = R"(#version 330 core
-precision highp float;
-layout(location = 0) in vec2 aCorner;
+inline constexpr const char* kParticleVertex = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iCentreSize;
 layout(location = 2) in vec4 iColor;
 uniform mat4 uViewProjection;
@@ -104,25 +105,19 @@ void main() {
 }
 )";
 
-inline constexpr const char* kParticleFragment = R"(#version 330 core
-precision highp float;
-in vec2 vCorner;
+inline constexpr const char* kParticleFragment = R"(in vec2 vCorner;
 in vec4 vColor;
 in vec3 vFromCamera;
-uniform vec4 uFogColor;
-uniform vec3 uFog;
 out vec4 fragColor;
 void main() {
     float edge = 1.0 - smoothstep(0.3, 0.5, length(vCorner));
     if (edge <= 0.0) discard;
-    float fog = uFog.z * clamp((length(vFromCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float fog = FogAmount(vFromCamera);
     fragColor = vec4(mix(vColor.rgb, uFogColor.rgb, fog), vColor.a * edge);
 }
 )";
 
-inline constexpr const char* kTrailVertex = R"(#version 330 core
-precision highp float;
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* kTrailVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
@@ -135,24 +130,17 @@ void main() {
 }
 )";
 
-inline constexpr const char* kTrailFragment = R"(#version 330 core
-precision highp float;
-in vec4 vColor;
+inline constexpr const char* kTrailFragment = R"(in vec4 vColor;
 in vec3 vFromCamera;
-uniform vec4 uFogColor;
-uniform vec3 uFog;
 out vec4 fragColor;
 void main() {
-    float fog = uFog.z * clamp((length(vFromCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float fog = FogAmount(vFromCamera);
     fragColor = vec4(mix(vColor.rgb, uFogColor.rgb, fog), vColor.a);
 }
 )";
 
-
 // World sprites: camera-facing quads cut from an atlas (premultiplied alpha), placed by pivot.
-inline constexpr const char* kSpriteVertex = R"(#version 330 core
-precision highp float;
-layout(location = 0) in vec2 aCorner;
+inline constexpr const char* kSpriteVertex = R"(layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 iCentre;
 layout(location = 2) in vec4 iSizePivot;
 layout(location = 3) in vec4 iUv;
@@ -175,19 +163,15 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSpriteFragment = R"(#version 330 core
-precision highp float;
-in vec2 vUv;
+inline constexpr const char* kSpriteFragment = R"(in vec2 vUv;
 in vec4 vColor;
 in vec3 vFromCamera;
 uniform sampler2D uTexture;
-uniform vec4 uFogColor;
-uniform vec3 uFog;
 out vec4 fragColor;
 void main() {
     vec4 c = texture(uTexture, vUv) * vColor;
     if (c.a <= 0.002) discard;
-    float fog = uFog.z * clamp((length(vFromCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    float fog = FogAmount(vFromCamera);
     fragColor = vec4(mix(c.rgb, uFogColor.rgb * c.a, fog), c.a);
 }
 )";

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -18,15 +19,6 @@ constexpr int kRate = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
 
-struct ChunkFree {
-    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-};
-struct MusicFree {
-    void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
-};
-using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFree>;
-using MusicPtr = std::unique_ptr<Mix_Music, MusicFree>;
-
 int MixerVolume(float volume) {
     if (!(volume > 0.0f)) return 0;  // also NaN
     return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
@@ -38,6 +30,15 @@ std::string MixerError() { return Mix_GetError(); }
 
 // Loaded clips by file path; nullptr marks a file that failed, so it is reported only once.
 struct SdlAudio::Clips {
+    struct ChunkFree {
+        void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+    };
+    struct MusicFree {
+        void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+    };
+    using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFree>;
+    using MusicPtr = std::unique_ptr<Mix_Music, MusicFree>;
+
     std::unordered_map<std::string, ChunkPtr> sounds;
     std::unordered_map<std::string, MusicPtr> music;
     std::string playingMusic;

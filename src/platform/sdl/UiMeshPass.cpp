@@ -26,7 +26,9 @@ UiMeshPass::~UiMeshPass() { Shutdown(); }
 
 bool UiMeshPass::Init() {
     if (ready_) return true;
-    if (!shader_.Build("UI mesh", shaders::kMeshVertex, shaders::kMeshFragment)) return false;
+    const bool built = shader_.Build("UI mesh", {shaders::kVersion, shaders::kMeshVertex},
+                                     {shaders::kVersion, shaders::kFog, shaders::kMeshFragment});
+    if (!built) return false;
     primitives_.Build();
     glGenBuffers(1, &instanceBuffer_);
     ready_ = true;
@@ -99,6 +101,26 @@ int UiMeshPass::Draw(size_t number) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     shader_.Use();
     SetUniforms(group);
+    const bool seeThrough = std::any_of(group.meshes.begin(), group.meshes.end(),
+                                        [](const MeshInstance& m) { return m.color.a < 1.0f; });
+    int calls = 0;
+    if (seeThrough) {
+        // A fading model (a window fading in) fades as one surface: its depth is laid first, so
+        // each pixel blends only the model's nearest face, not the faces behind it as well.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        calls += DrawMeshes(group);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+    }
+    calls += DrawMeshes(group);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    return calls;
+}
+
+int UiMeshPass::DrawMeshes(const Group& group) {
     int calls = 0;
     for (size_t begin = 0; begin < group.meshes.size();) {
         size_t end = begin + 1;
@@ -107,8 +129,6 @@ int UiMeshPass::Draw(size_t number) {
         ++calls;
         begin = end;
     }
-    glDisable(GL_DEPTH_TEST);
-    glBindVertexArray(0);
     return calls;
 }
 

@@ -51,6 +51,7 @@ private:
     };
 
     void SetUniforms(const Group& group) const;
+    int DrawMeshes(const Group& group);
 
     bool ready_ = false;
     GlShader shader_;
