@@ -13,7 +13,6 @@
 #include "framework/bus/Handler.h"
 #include "framework/bus/Send.h"
 #include "framework/managers/SoundMgr.h"
-#include "framework/tools/Util.h"
 #include "ui/MainWindow.h"
 #include "ui/UiHooks.h"
 #include "ui/Visibility.h"
