@@ -26,7 +26,7 @@
 #include "framework/bus/Send.h"
 #include "framework/data/RefDataMgr.h"
 #include "framework/managers/CurrencyMgr.h"
-#include "framework/managers/SettingsMgr.h"
+#include "framework/settings/SettingsMgr.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/save/LocalSave.h"
 

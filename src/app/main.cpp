@@ -16,7 +16,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Services.h"
 #include "engine/store/KeyValueStore.h"
-#include "framework/core/Launch.h"
+#include "framework/flow/Launch.h"
+#include "game/GameWiring.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlHaptics.h"
 #include "platform/sdl/SdlWindow.h"
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
     }
     // The game's start-up runs inside the frame loop from here: tables and managers first load
     // behind the loading screen on the first frames.
+    game::InstallGamePlan();
     framework::Launch::Instance();
 
     int status = 0;

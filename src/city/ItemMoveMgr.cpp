@@ -5,7 +5,7 @@
 #include "city/TornadoView.h"
 #include "city/WorldView.h"
 #include "city/WorldViewMgr.h"
-#include "combat/ObstacleMgr.h"
+#include "economy/ObstacleClearing.h"
 #include "economy/WorldInfo.h"
 #include "economy/WorldMgr.h"
 #include "engine/Log.h"
@@ -53,7 +53,7 @@ void ItemMoveMgr::RefreshMoveSpeed() {
     const TornadoView* tornado = view ? view->tornadoView : nullptr;
     const economy::WorldInfo* world =
         economy::WorldMgr::Exists() ? economy::WorldMgr::Instance().GetCurrentWorldInfo() : nullptr;
-    const bool obstacleClearing = combat::ObstacleMgr::Exists() && combat::ObstacleMgr::Instance().isClearObstacle;
+    const bool obstacleClearing = economy::ObstacleClearing::Exists() && economy::ObstacleClearing::Instance().active;
     if (!tornado || (world && world->HasBoss()) || obstacleClearing) {
         MoveSpeed = 0;
     } else {

@@ -5,7 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
 #include "framework/bus/Send.h"
-#include "framework/managers/SettingsMgr.h"
+#include "framework/settings/SettingsMgr.h"
 
 namespace city {
 

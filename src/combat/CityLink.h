@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "engine/math/Vec3.h"
-#include "framework/core/Singleton.h"
+#include "framework/core/Link.h"
 
 namespace engine {
 class Node;
@@ -33,6 +33,8 @@ struct AdTornadoPlace {
 class CityScene {
 public:
     virtual ~CityScene() = default;
+    // The answers of the city's managers.
+    static std::unique_ptr<CityScene> MakeDefault();
     // The current world view's root node; nullptr before the city is built.
     virtual engine::Node* WorldRoot() const = 0;
     // The city tornado's body; nothing when there is no tornado view.
@@ -50,21 +52,10 @@ public:
     virtual std::optional<AdTornadoPlace> AdTornadoPlacement(int floors) const = 0;
 };
 
-// Holds the scene answers the fight uses; the city's own unless a test installed others.
-class CityLink : public framework::Singleton<CityLink> {
-public:
-    CityLink();
-    const CityScene& Scene() const { return *scene_; }
-    void Install(std::unique_ptr<CityScene> scene) { scene_ = std::move(scene); }
+// The city's own answers unless a test installed others.
+using CityLink = framework::Link<CityScene>;
 
-private:
-    std::unique_ptr<CityScene> scene_;
-};
-
-// The answers of the city's managers.
-std::unique_ptr<CityScene> MakeCityScene();
-
-// Shortcut for CityLink::Instance().Scene().
-inline const CityScene& City() { return CityLink::Instance().Scene(); }
+// Shortcut for CityLink::Instance().Get().
+inline const CityScene& City() { return CityLink::Instance().Get(); }
 
 }  // namespace combat

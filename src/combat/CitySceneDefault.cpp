@@ -67,6 +67,6 @@ public:
 
 }  // namespace
 
-std::unique_ptr<CityScene> MakeCityScene() { return std::make_unique<CitySceneOfManagers>(); }
+std::unique_ptr<CityScene> CityScene::MakeDefault() { return std::make_unique<CitySceneOfManagers>(); }
 
 }  // namespace combat

@@ -2,6 +2,7 @@
 
 #include "camera/CameraMgr.h"
 #include "city/NameProxy.h"
+#include "economy/WorldInfo.h"
 #include "economy/WorldMgr.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
@@ -23,9 +24,9 @@ void GameOverWindow::OpenWin(std::string name, int stage) {
 }
 
 std::pair<std::string, int> GameOverWindow::CurrentStage() {
-    const economy::WorldMgr& worlds = economy::WorldMgr::Instance();
-    const int floors = worlds.GetUnlockFloorNum();
-    return {"Item_" + std::to_string(worlds.GetCurWorldIndex()) + "_" + std::to_string(floors), floors};
+    const economy::WorldInfo* world = economy::WorldMgr::Instance().GetCurrentWorldInfo();
+    if (!world) return {"", 0};
+    return {world->StageItemName(), world->GetUnlockFloorNum()};
 }
 
 void GameOverWindow::InitCtrl() {

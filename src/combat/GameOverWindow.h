@@ -27,7 +27,7 @@ public:
     static constexpr std::string_view kStagePath = "Root/PropModle/Tet (1)";
     static constexpr std::string_view kNamePath = "Root/PropModle/Tet (2)";
 
-    // Opens the window for the prop model "Item_{world index}_{floors}" and the stage.
+    // Opens the window for the prop model "Item_{theme index}_{floors}" and the stage.
     static void OpenWin(std::string name, int stage);
 
     void InitCtrl() override;

@@ -5,7 +5,7 @@
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
 #include "framework/bus/Send.h"
-#include "framework/managers/SettingsMgr.h"
+#include "framework/settings/SettingsMgr.h"
 #include "framework/managers/SoundMgr.h"
 #include "framework/pool/ObjectPool.h"
 

@@ -5,6 +5,7 @@
 #include "combat/ObstacleView.h"
 #include "engine/Routine.h"
 #include "framework/bus/MsgArgs.h"
+#include "economy/ObstacleClearing.h"
 #include "framework/core/Singleton.h"
 
 namespace combat {
@@ -14,6 +15,9 @@ namespace combat {
 // income payments stop.
 class ObstacleMgr : public framework::Singleton<ObstacleMgr> {
 public:
+    // A new manager starts with nothing being torn down, whatever an earlier one left.
+    ObstacleMgr() { isClearObstacle = false; }
+
     static constexpr float MAX_TIME = 60.0f;
     static constexpr float OBSTACLE_TIME = 10.0f;
     static constexpr int WIND_TRAIL_LEVEL_MIN = 1;
@@ -39,8 +43,8 @@ public:
     // An obstacle exists, from its spawn to its removal.
     bool hasObstacle = false;
     // The obstacle has arrived and is being torn down: the prop flow and the floors' income
-    // payments both stop while this is set.
-    bool isClearObstacle = false;
+    // payments both stop while this is set. Held below combat, where both readers see it.
+    bool& isClearObstacle = economy::ObstacleClearing::Instance().active;
     float time = 0;
     engine::RoutineHandle m_windTrailCoroutine;
 

@@ -10,7 +10,7 @@
 #include "engine/scene/Node.h"
 #include "framework/bus/Send.h"
 #include "framework/pool/ObjectPool.h"
-#include "framework/tools/TextFormat.h"
+#include "framework/core/TextFormat.h"
 
 namespace combat {
 

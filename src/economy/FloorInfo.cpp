@@ -14,7 +14,7 @@
 #include "framework/data/RefFloor.h"
 #include "framework/data/RefProduct.h"
 #include "framework/managers/CurrencyMgr.h"
-#include "framework/managers/SettingsMgr.h"
+#include "framework/settings/SettingsMgr.h"
 #include "framework/managers/SoundMgr.h"
 #include "framework/save/LocalSave.h"
 

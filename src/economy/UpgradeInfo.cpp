@@ -9,10 +9,10 @@
 #include "framework/data/RefLanguage.h"
 #include "framework/data/RefUpgrade.h"
 #include "framework/managers/CurrencyMgr.h"
-#include "framework/managers/SettingsMgr.h"
+#include "framework/settings/SettingsMgr.h"
 #include "framework/managers/SoundMgr.h"
 #include "framework/save/LocalSave.h"
-#include "framework/tools/NumberText.h"
+#include "framework/core/NumberText.h"
 
 namespace economy {
 

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "combat/GameOverWindow.h"
 #include "economy/WorldMgr.h"
 #include "engine/Log.h"
 #include "engine/services/Services.h"
@@ -13,6 +12,7 @@
 #include "framework/data/RefFloor.h"
 #include "framework/data/RefWorld.h"
 #include "framework/save/LocalSave.h"
+#include "framework/ui/WindowMgr.h"
 
 namespace economy {
 
@@ -180,12 +180,16 @@ void WorldInfo::Reset() {
     RefreshSecondIncome();
 }
 
-void WorldInfo::OpenBossVictoryWindow() {
+std::string WorldInfo::StageItemName() const {
     const int themeIndex = worldID % THEME_COUNT == 0 ? THEME_COUNT : worldID % THEME_COUNT;
-    const int bought = GetUnlockFloorNum();
-    const std::string item = "Item_" + std::to_string(themeIndex) + "_" + std::to_string(bought);
-    engine::Log::Debug("WorldInfo: boss defeated, stage window with " + item + " and " + std::to_string(bought));
-    combat::GameOverWindow::OpenWin(item, bought);
+    return "Item_" + std::to_string(themeIndex) + "_" + std::to_string(GetUnlockFloorNum());
+}
+
+// A world change cancels this call, so the world is still the current one when it runs.
+void WorldInfo::OpenBossVictoryWindow() {
+    engine::Log::Debug("WorldInfo: boss defeated, stage window with " + StageItemName() + " and " +
+                       std::to_string(GetUnlockFloorNum()));
+    framework::WindowMgr::Instance().OpenWindow(kStageWindow);
 }
 
 }  // namespace economy

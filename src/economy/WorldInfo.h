@@ -68,6 +68,9 @@ public:
 
     // The floor under its table key; nullptr when absent.
     FloorInfo* GetFloor(int floorKey) const { return floorDic.Find(floorKey); }
+    // The prop model the stage window shows once this world's boss is beaten:
+    // "Item_{theme index 1-3}_{floors bought}".
+    std::string StageItemName() const;
 
     int worldID = 0;
     const framework::RefWorld* refWorld = nullptr;
@@ -75,6 +78,9 @@ public:
     int FLOOR_MAX_LEVEL = 25;
     double FloorsPerSecondIncome = 0;
     engine::TweenHandle tween;
+
+    // The stage window, opened by name: it lives above the economy and shows the current world's stage.
+    static constexpr std::string_view kStageWindow = "GameOverWindow";
 
 private:
     void OpenBossVictoryWindow();

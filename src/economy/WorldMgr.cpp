@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "economy/ObstacleClearing.h"
 #include "economy/ResetWorldMgr.h"
-#include "combat/ObstacleMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "engine/Log.h"
 #include "framework/bus/Send.h"
-#include "framework/core/GameStateMgr.h"
+#include "framework/flow/GameStateMgr.h"
 #include "framework/data/RefWorld.h"
 #include "framework/managers/CurrencyMgr.h"
 #include "framework/save/LocalSave.h"
@@ -98,7 +98,7 @@ void WorldMgr::TickIncome(float dt) {
 }
 
 bool WorldMgr::IsObstacleClearing() {
-    return combat::ObstacleMgr::Exists() && combat::ObstacleMgr::Instance().isClearObstacle;
+    return ObstacleClearing::Exists() && ObstacleClearing::Instance().active;
 }
 
 void WorldMgr::SetCurrentWorldID(int value) {

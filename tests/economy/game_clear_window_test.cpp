@@ -7,7 +7,7 @@
 #include "engine/BuiltInComponents.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
-#include "framework/core/GameStateMgr.h"
+#include "framework/flow/GameStateMgr.h"
 #include "framework/managers/LangProxy.h"
 #include "framework/ui/WindowMgr.h"
 #include "framework/ui/WindowRegistration.h"

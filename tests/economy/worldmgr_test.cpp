@@ -3,7 +3,7 @@
 #include "EconomyFixture.h"
 #include "combat/ObstacleMgr.h"
 #include "economy/ResetWorldMgr.h"
-#include "framework/core/GameStateMgr.h"
+#include "framework/flow/GameStateMgr.h"
 #include "framework/managers/CurrencyMgr.h"
 #include "framework/save/LocalSave.h"
 #include "framework/ui/WindowMgr.h"

@@ -17,14 +17,15 @@
 #include "engine/ui/Image.h"
 #include "framework/bus/Handler.h"
 #include "framework/bus/Send.h"
-#include "framework/core/BattleMgr.h"
+#include "framework/flow/BattleMgr.h"
 #include "framework/core/CoDelegator.h"
-#include "framework/core/GameStateMgr.h"
-#include "framework/core/Launch.h"
+#include "framework/flow/GameStateMgr.h"
+#include "framework/flow/Launch.h"
 #include "framework/core/SingletonMonoBehavior.h"
 #include "framework/managers/TimeMgr.h"
-#include "framework/ui/LoadingWindow.h"
+#include "framework/flow/LoadingWindow.h"
 #include "framework/ui/WindowMgr.h"
+#include "game/GameWiring.h"
 #include "support/FreshEngineTest.h"
 
 namespace framework {
@@ -175,6 +176,11 @@ TEST_F(CoDelegatorTest, RoutinesEndWithTheDelegator) {
 
 class LaunchTest : public SceneTest {
 protected:
+    // The whole game's managers, steps and registrations, as the program installs them.
+    void SetUp() override {
+        SceneTest::SetUp();
+        game::InstallGamePlan();
+    }
     static engine::QuietSystemInfo& system() { return engine::Services::Instance().QuietSystemService(); }
     static LoadingWindow* Loading() {
         return dynamic_cast<LoadingWindow*>(WindowMgr::Instance().FindWindow(LoadingWindow::kName));

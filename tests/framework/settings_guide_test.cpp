@@ -7,7 +7,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "framework/bus/Send.h"
 #include "framework/managers/GuideMgr.h"
-#include "framework/managers/SettingsMgr.h"
+#include "framework/settings/SettingsMgr.h"
 #include "support/FreshEngineTest.h"
 #include "support/RestartManager.h"
 

@@ -19,7 +19,7 @@
 #include "engine/ui/Text.h"
 #include "framework/bus/Send.h"
 #include "framework/data/RefDataMgr.h"
-#include "framework/managers/SettingsMgr.h"
+#include "framework/settings/SettingsMgr.h"
 #include "framework/ui/BaseWindowWrapper.h"
 #include "framework/ui/UIRootTwoD.h"
 #include "framework/ui/WindowInfo.h"

@@ -16,7 +16,7 @@
 
 #include "engine/Log.h"
 #include "engine/resources/Resources.h"
-#include "framework/tools/ClipLength.h"
+#include "framework/managers/ClipLength.h"
 #include "platform/sdl/SdlAudio.h"
 #include "support/FreshEngineTest.h"
 

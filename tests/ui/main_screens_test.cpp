@@ -3,8 +3,8 @@
 #include <string>
 
 #include "framework/bus/Send.h"
-#include "framework/managers/LanguageMgr.h"
-#include "framework/managers/SettingsMgr.h"
+#include "framework/settings/LanguageMgr.h"
+#include "framework/settings/SettingsMgr.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/save/LocalSave.h"
 #include "framework/tools/ToolMgr.h"

@@ -1,7 +1,7 @@
 #include "framework/data/RefLanguage.h"
 
 #include "engine/services/SystemLanguage.h"
-#include "framework/managers/SettingsMgr.h"
+#include "framework/settings/SettingsMgr.h"
 
 namespace framework {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "framework/data/RefRecord.h"
-#include "framework/tools/TextFormat.h"
+#include "framework/core/TextFormat.h"
 
 namespace framework {
 

@@ -7,7 +7,7 @@
 #include "engine/template/ComponentRegistry.h"
 #include "framework/bus/Send.h"
 #include "framework/data/RefLanguage.h"
-#include "framework/managers/LanguageMgr.h"
+#include "framework/settings/LanguageMgr.h"
 
 namespace framework {
 

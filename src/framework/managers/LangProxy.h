@@ -6,7 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/Text.h"
 #include "framework/bus/MsgArgs.h"
-#include "framework/tools/TextFormat.h"
+#include "framework/core/TextFormat.h"
 
 namespace framework {
 

@@ -7,8 +7,8 @@
 #include "engine/Time.h"
 #include "engine/services/Services.h"
 #include "framework/data/LocalAssetMgr.h"
-#include "framework/managers/SettingsMgr.h"
-#include "framework/tools/ClipLength.h"
+#include "framework/settings/SettingsMgr.h"
+#include "framework/managers/ClipLength.h"
 
 namespace framework {
 

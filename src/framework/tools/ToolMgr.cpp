@@ -12,7 +12,7 @@
 #include "engine/ui/UiEventSystem.h"
 #include "framework/data/CellText.h"
 #include "framework/data/RefUnits.h"
-#include "framework/tools/NumberText.h"
+#include "framework/core/NumberText.h"
 
 namespace framework {
 

@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/EventTrigger.h"
-#include "framework/tools/TextFormat.h"
+#include "framework/core/TextFormat.h"
 
 namespace engine::ui {
 class Image;

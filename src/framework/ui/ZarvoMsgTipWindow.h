@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/Routine.h"
-#include "framework/tools/TextFormat.h"
+#include "framework/core/TextFormat.h"
 #include "framework/ui/BaseWindowWrapper.h"
 
 namespace engine {

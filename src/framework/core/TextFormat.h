@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/tools/NumberText.h"
+#include "framework/core/NumberText.h"
 
 namespace framework {
 

@@ -1,4 +1,4 @@
-#include "framework/managers/SettingsMgr.h"
+#include "framework/settings/SettingsMgr.h"
 
 #include <algorithm>
 #include <string>
@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/services/Services.h"
 #include "framework/bus/Send.h"
-#include "framework/managers/LanguageMgr.h"
+#include "framework/settings/LanguageMgr.h"
 #include "framework/save/LocalSave.h"
 
 namespace framework {

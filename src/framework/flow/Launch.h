@@ -1,23 +1,27 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "engine/Routine.h"
 #include "engine/scene/Component.h"
 #include "framework/core/SingletonMonoBehavior.h"
+#include "framework/flow/GamePlan.h"
 
 namespace framework {
 
 // Owns the life of the game. Created once in the scene, it prepares the process, loads the
 // tables behind the loading screen, initialises every manager in a fixed order and then drives
-// the managers' frame steps in a fixed order.
+// the managers' frame steps in a fixed order. The managers and their order are the game's plan
+// (GamePlan), installed by the top of the game before Launch is created.
 //
-//     Awake   start-up lines, culture, screen kept on, CoDelegator beside it
-//     Start   purchase service, then the routine InitClient:
+//     Awake   start-up lines, culture, screen kept on, the plan's registrations, CoDelegator
+//     Start   the plan's services (purchases), then the routine InitClient:
 //             basic tables -> Loading -> the other tables (one per frame) -> InitLogic -> isInit
-//     Update  camera; then, while BattleMgr's state is Game, the city's managers
-//     LateUpdate  the camera's late step
+//     Update  the plan's every-frame steps (the camera); then, while BattleMgr's state is Game,
+//             its battle steps (the city's managers)
+//     LateUpdate  the plan's late steps (the camera's)
 class Launch : public SingletonMonoBehavior<Launch> {
 public:
     static constexpr std::string_view kName = "Launch";
@@ -42,7 +46,6 @@ public:
     void Start() override;
     void Update(float dt) override;
     void LateUpdate(float dt) override;
-    void FixedUpdate(float dt) override;
     void OnApplicationFocus(bool focused) override;
     void OnApplicationQuit() override;
 
@@ -51,7 +54,7 @@ protected:
 
 private:
     static engine::Routine InitClient(engine::ComponentRef<Launch> self);
-    void ReportStep(std::string_view step) const;
+    void RunSteps(std::span<const FrameStep> steps, float dt) const;
 };
 
 }  // namespace framework

@@ -1,4 +1,4 @@
-#include "framework/tools/TextFormat.h"
+#include "framework/core/TextFormat.h"
 
 #include "engine/Log.h"
 

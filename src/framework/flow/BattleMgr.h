@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Singleton.h"
-#include "framework/core/BattleState.h"
+#include "framework/flow/BattleState.h"
 
 namespace framework {
 

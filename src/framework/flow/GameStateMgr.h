@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/Singleton.h"
-#include "framework/core/GameState.h"
+#include "framework/flow/GameState.h"
 
 namespace framework {
 

@@ -1,14 +1,12 @@
-#include "framework/core/GameStateMgr.h"
+#include "framework/flow/GameStateMgr.h"
 
 #include <string>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "framework/core/BattleMgr.h"
-#include "framework/ui/LoadingWindow.h"
+#include "framework/flow/BattleMgr.h"
+#include "framework/flow/LoadingWindow.h"
 #include "framework/ui/WindowMgr.h"
-#include "ui/MainWindow.h"
-#include "ui/TopDataWindow.h"
 
 namespace framework {
 
@@ -23,7 +21,7 @@ void GameStateMgr::SwitchState(GameState state) {
     EnterState(state);
 }
 
-// The windows named here by text open by type once their classes exist.
+// The game's windows open by name: their classes live above the framework and register at start-up.
 void GameStateMgr::EnterState(GameState state) {
     WindowMgr& windows = WindowMgr::Instance();
     switch (state) {
@@ -35,8 +33,8 @@ void GameStateMgr::EnterState(GameState state) {
             windows.OpenWindow<LoadingWindow>();
             return;
         case GameState::Main:
-            windows.OpenWindow<ui::TopDataWindow>();
-            windows.OpenWindow<ui::MainWindow>();
+            windows.OpenWindow(kTopDataWindow);
+            windows.OpenWindow(kMainWindow);
             BattleMgr::Instance().StartBattle();
             return;
         case GameState::Battle:

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/Singleton.h"
-#include "framework/managers/SettingsMgr.h"
+#include "framework/settings/SettingsMgr.h"
 
 namespace framework {
 

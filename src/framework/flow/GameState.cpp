@@ -1,4 +1,4 @@
-#include "framework/core/GameState.h"
+#include "framework/flow/GameState.h"
 
 namespace framework {
 

@@ -1,4 +1,4 @@
-#include "framework/tools/NumberText.h"
+#include "framework/core/NumberText.h"
 
 #include <algorithm>
 #include <charconv>

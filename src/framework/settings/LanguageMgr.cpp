@@ -1,7 +1,6 @@
-#include "framework/managers/LanguageMgr.h"
+#include "framework/settings/LanguageMgr.h"
 
 #include "framework/bus/Send.h"
-#include "framework/data/RefLanguage.h"
 #include "framework/save/LocalSave.h"
 
 namespace framework {

@@ -1,4 +1,4 @@
-#include "framework/tools/ClipLength.h"
+#include "framework/managers/ClipLength.h"
 
 #include <algorithm>
 #include <cstdint>

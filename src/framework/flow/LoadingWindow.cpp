@@ -1,18 +1,18 @@
-#include "framework/ui/LoadingWindow.h"
+#include "framework/flow/LoadingWindow.h"
 
 #include <algorithm>
 #include <string>
 
-#include "economy/WorldMgr.h"
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/bus/Handler.h"
 #include "framework/bus/Send.h"
-#include "framework/core/GameStateMgr.h"
-#include "framework/core/Launch.h"
 #include "framework/data/RefLanguage.h"
-#include "framework/managers/SettingsMgr.h"
+#include "framework/flow/GamePlan.h"
+#include "framework/flow/GameStateMgr.h"
+#include "framework/flow/Launch.h"
+#include "framework/settings/SettingsMgr.h"
 
 namespace framework {
 
@@ -55,7 +55,8 @@ void LoadingWindow::Update(float dt) {
 
 void LoadingWindow::Complete() {
     isComplete = true;
-    economy::WorldMgr::Instance().isOnChange = false;
+    // The world manager's world-change flag (isOnChange) is cleared here, above the framework.
+    Plan().OnLoadingComplete();
     const bool toCity = isMain;
     // Used up: the next loading ends in the city unless the mini-game asks again.
     isMain = true;

@@ -1,7 +1,0 @@
-#include "combat/CityLink.h"
-
-namespace combat {
-
-CityLink::CityLink() : scene_(MakeCityScene()) {}
-
-}  // namespace combat

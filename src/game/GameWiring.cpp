@@ -1,0 +1,107 @@
+#include "game/GameWiring.h"
+
+#include <memory>
+
+#include "camera/CameraMgr.h"
+#include "camera/CameraRig.h"
+#include "camera/FxMgr.h"
+#include "city/CityComponents.h"
+#include "city/ItemMgr.h"
+#include "city/WorldViewMgr.h"
+#include "combat/BossMgr.h"
+#include "combat/BossViewMgr.h"
+#include "combat/CombatRegistration.h"
+#include "combat/ObstacleMgr.h"
+#include "combat/TornadoFightMgr.h"
+#include "economy/ResetWorldMgr.h"
+#include "economy/UpgradeMgr.h"
+#include "economy/WorldMgr.h"
+#include "engine/BuiltInComponents.h"
+#include "engine/services/Services.h"
+#include "framework/flow/BattleMgr.h"
+#include "framework/flow/GamePlan.h"
+#include "framework/managers/CurrencyMgr.h"
+#include "framework/managers/GuideMgr.h"
+#include "framework/managers/LangProxy.h"
+#include "framework/managers/TimeMgr.h"
+#include "framework/pool/ObjectPool.h"
+#include "framework/settings/SettingsMgr.h"
+#include "ui/UiRegistration.h"
+
+namespace game {
+
+namespace {
+
+using framework::FrameStep;
+using framework::InitStep;
+
+// Later managers read earlier ones while they initialise (the camera reads the current world
+// and the mini-game view), so the order is fixed.
+constexpr InitStep kInitOrder[] = {
+    {"SettingsMgr", [] { framework::SettingsMgr::Instance().Init(); }},
+    {"ObjectPool", [] { framework::ObjectPool::Instance().Init(); }},
+    {"BattleMgr", [] { framework::BattleMgr::Instance().Init(); }},
+    {"ResetWorldMgr", [] { economy::ResetWorldMgr::Instance().Init(); }},
+    {"GuideMgr", [] { framework::GuideMgr::Instance().Init(); }},
+    {"TimeMgr", [] { framework::TimeMgr::Instance().Init(); }},
+    {"CurrencyMgr", [] { framework::CurrencyMgr::Instance().Init(); }},
+    {"UpgradeMgr", [] { economy::UpgradeMgr::Instance().Init(); }},
+    {"ItemMgr", [] { city::ItemMgr::Instance().Init(); }},
+    {"WorldMgr", [] { economy::WorldMgr::Instance().Init(); }},
+    {"BossMgr", [] { combat::BossMgr::Instance().Init(); }},
+    {"WorldViewMgr", [] { city::WorldViewMgr::Instance().Init(); }},
+    {"TornadoFightMgr", [] { combat::TornadoFightMgr::Instance().Init(); }},
+    {"BossViewMgr", [] { combat::BossViewMgr::Instance().Init(); }},
+    {"ObstacleMgr", [] { combat::ObstacleMgr::Instance().Init(); }},
+    {"CameraMgr", [] { camera::CameraMgr::Instance().Init(); }},
+    {"FxMgr", [] { camera::FxMgr::Instance().Init(); }},
+};
+
+// The camera runs every frame, also behind the first loading screen.
+constexpr FrameStep kEveryFrame[] = {
+    {"CameraMgr.Update", [](float dt) { camera::CameraMgr::Instance().Update(dt); }},
+};
+
+// The city's frame steps, in this order, only while the battle runs.
+constexpr FrameStep kBattleFrame[] = {
+    {"WorldMgr.Update", [](float dt) { economy::WorldMgr::Instance().Update(dt); }},
+    {"ItemMgr.Update", [](float dt) { city::ItemMgr::Instance().Update(dt); }},
+    {"TimeMgr.Update", [](float dt) { framework::TimeMgr::Instance().Update(dt); }},
+    {"WorldViewMgr.Update", [](float dt) { city::WorldViewMgr::Instance().Update(dt); }},
+    {"TornadoFightMgr.Update", [](float dt) { combat::TornadoFightMgr::Instance().Update(dt); }},
+    {"ObstacleMgr.Update", [](float dt) { combat::ObstacleMgr::Instance().Update(dt); }},
+};
+
+constexpr FrameStep kLateFrame[] = {
+    {"CameraMgr.LateUpdate", [](float dt) { camera::CameraMgr::Instance().LateUpdate(dt); }},
+};
+
+class TornadoGamePlan final : public framework::GamePlan {
+public:
+    // The components every window template names, before the first template loads. Window
+    // classes opened by name register here too.
+    void OnAwake() override {
+        engine::RegisterBuiltInComponents();
+        framework::LangProxy::RegisterType();
+        city::RegisterCityComponents();
+        combat::RegisterCombatComponents();
+        camera::RegisterCameraComponents();
+        ui::RegisterUiComponents();
+        camera::CreateCameraRig();
+    }
+    // Purchases start before anything can sell.
+    void StartServices() override { engine::Services::Instance().Purchases().Init(); }
+    std::span<const InitStep> InitOrder() const override { return kInitOrder; }
+    std::span<const FrameStep> EveryFrame() const override { return kEveryFrame; }
+    std::span<const FrameStep> BattleFrame() const override { return kBattleFrame; }
+    std::span<const FrameStep> LateFrame() const override { return kLateFrame; }
+    void OnStartBattle() override { economy::ResetWorldMgr::Instance().StartBattle(); }
+    // A world change's loading has ended: income pays again.
+    void OnLoadingComplete() override { economy::WorldMgr::Instance().isOnChange = false; }
+};
+
+}  // namespace
+
+void InstallGamePlan() { framework::GamePlanLink::Instance().Install(std::make_unique<TornadoGamePlan>()); }
+
+}  // namespace game
