@@ -1,19 +1,10 @@
 #include "app/Options.h"
 
-#include <charconv>
 #include <cstdlib>
 
-namespace app {
+#include "app/ParseNumber.h"
 
-namespace {
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    if (text.empty()) return false;
-    const auto* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end;
-}
-}  // namespace
+namespace app {
 
 std::string Usage() {
     return "usage: tornado [--headless] [--frames N | --script FILE] [--save DIR] [--seed S] [--assets DIR]\n"

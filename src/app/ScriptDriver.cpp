@@ -1,10 +1,10 @@
 #include "app/ScriptDriver.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <utility>
 
+#include "app/ParseNumber.h"
 #include "combat/BossMgr.h"
 #include "combat/BossViewMgr.h"
 #include "combat/TornadoFightMgr.h"
@@ -62,14 +62,6 @@ std::vector<std::string_view> Words(std::string_view text) {
         if (i > start) words.push_back(text.substr(start, i - start));
     }
     return words;
-}
-
-template <class T>
-bool ParseNumber(std::string_view text, T& out) {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end;
 }
 
 bool ParseSeconds(std::string_view text, double& out) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "camera/BossCameraPos.h"
-#include "camera/CameraLinks.h"
+#include "camera/CameraLink.h"
 #include "camera/CameraPosePath.h"
 #include "camera/CameraRig.h"
 #include "economy/WorldInfo.h"
@@ -113,12 +113,9 @@ float CameraMgr::DragTilt(float current, float delta, float speed) {
     return engine::math::Clamp(target, kTiltMin, kTiltMax);
 }
 
-bool CameraMgr::IsTornadoGame() {
-    const auto& link = CameraLinks::Instance().isTornadoGame;
-    return link && link();
-}
+bool CameraMgr::IsTornadoGame() { return Surroundings().IsTornadoGame(); }
 
-int CameraMgr::UnlockedFloors() { return economy::WorldMgr::Instance().GetUnlockFloorNum(); }
+int CameraMgr::UnlockedFloors() { return economy::CurrentWorldUnlockedFloors(); }
 
 engine::Vec3 CameraMgr::LockViewPos() const {
     return bossCameraPos ? bossCameraPos->GetCameraPos(UnlockedFloors()) : engine::Vec3{};
@@ -165,7 +162,7 @@ void CameraMgr::InitCamera() {
 }
 
 void CameraMgr::InitMiniGameCamera() {
-    const MiniGamePlayer player = CameraLinks::Instance().miniGamePlayer();
+    const MiniGamePlayer player = Surroundings().MiniGameTornado();
     followTran = player.tornado;
     followDir = player.heading;
     offest = 0.2f;
@@ -195,7 +192,7 @@ void CameraMgr::PlayCameraAni(float normalisedTime) {
 }
 
 void CameraMgr::FrameCurrentWorld() {
-    const economy::WorldInfo* world = economy::WorldMgr::Instance().GetCurrentWorldInfo();
+    const economy::WorldInfo* world = economy::CurrentWorld();
     if (world && world->HasBoss()) {
         const int floors = UnlockedFloors();
         cameraRoot->SetEulerAngles(bossCameraPos ? bossCameraPos->GetBossCameraRotato(floors) : BossCameraPos::fightView);
@@ -301,8 +298,7 @@ void CameraMgr::CameraCancelLock(const MsgArgs& /*args*/) {
     if (IsTornadoGame()) return;
     shakeTween.Kill();
     LockView = false;
-    const auto& panelUp = CameraLinks::Instance().isUpgradePanelUp;
-    OnChangeUpgrade(panelUp ? panelUp() : isUp, false, true);
+    OnChangeUpgrade(Surroundings().IsUpgradePanelUp(), false, true);
 }
 
 // --- shakes and the mini-game ---
@@ -318,7 +314,7 @@ void CameraMgr::OnCameraShake(const MsgArgs& args) {
 void CameraMgr::CameraSizeChange(const MsgArgs& args) {
     tween.Kill();
     invteralDis = args.Vector3(0);
-    offest = 2 * CameraLinks::Instance().miniGamePlayer().cameraOffset;
+    offest = 2 * Surroundings().MiniGameTornado().cameraOffset;
     if (m_camera) tween = engine::tween::LocalMove(&m_camera->node(), invteralDis, smoothTime);
 }
 
@@ -327,7 +323,7 @@ void CameraMgr::CameraCloseTo(const MsgArgs& /*args*/) {
     if (!m_camera) return;
     engine::Node& cameraNode = m_camera->node();
     const engine::Vec3 rest = cameraNode.LocalPosition();
-    const int level = CameraLinks::Instance().miniGamePlayer().playerLevel;
+    const int level = Surroundings().MiniGameTornado().playerLevel;
     cameraNode.SetPosition(cameraNode.Position() - cameraNode.Forward() * (kFlyInDistancePerLevel * static_cast<float>(level)));
     tween = engine::tween::LocalMove(&cameraNode, rest, kFlyInDuration);
 }
@@ -382,8 +378,7 @@ engine::Vec2 CameraMgr::PointerDeltaInUi() {
 
 void CameraMgr::TryFinishGuideDrag(engine::Vec2 delta) const {
     if (framework::GuideMgr::Instance().GuideDrag() || UnlockedFloors() < 1) return;
-    const auto& hintShown = CameraLinks::Instance().isGuideDragShow;
-    if (!hintShown || !hintShown()) return;
+    if (!Surroundings().IsGuideDragShow()) return;
     if (std::fabs(delta.x) > GUIDE_DRAG_COMPLETE_DELTA || std::fabs(delta.y) > GUIDE_DRAG_COMPLETE_DELTA) {
         Send::SendMsg(SendType::GuideDrag);
     }

@@ -78,7 +78,7 @@ public:
     static float DragYaw(float current, float delta, float rotationSpeed);
     static float DragTilt(float current, float delta, float rotationSpeed);
 
-    // Whether a mini-game runs now (through CameraLinks).
+    // Whether a mini-game runs now (asked through CameraLink).
     static bool IsTornadoGame();
     static int UnlockedFloors();
 

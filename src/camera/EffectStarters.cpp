@@ -5,6 +5,7 @@
 #include "camera/CoinCountProxy.h"
 #include "camera/FxCoinProxy.h"
 #include "engine/scene/Node.h"
+#include "framework/pool/ObjectPool.h"
 
 namespace camera {
 
@@ -12,6 +13,14 @@ void StartCoinCount(engine::Node& coin, double amount, std::function<void()> don
     coin.GetOrAddComponent<CoinCountProxy>()->SetData(amount, [done = std::move(done)](CoinCountProxy*) {
         if (done) done();
     });
+}
+
+void ClearCoinCount(engine::Node& coin) {
+    if (CoinCountProxy* proxy = coin.GetComponent<CoinCountProxy>()) {
+        proxy->ClearData();
+        return;
+    }
+    framework::ObjectPool::Instance().Recycle(&coin);
 }
 
 void StartFlyCoin(engine::Node& fx, std::string_view icon, engine::Vec3 from, engine::Vec3 to, float rotSpeed, float speed) {

@@ -16,6 +16,8 @@ namespace camera {
 // Shows a pooled "CoinCount" object as the income pop-up for `amount`; `done` runs once, when it
 // has hidden itself.
 void StartCoinCount(engine::Node& coin, double amount, std::function<void()> done);
+// Ends a pop-up early (its `done` runs) and hands it back to the pool.
+void ClearCoinCount(engine::Node& coin);
 
 // Sends a pooled "FxFly" object from `from` to `to` with the icon of the "UI" atlas: it scatters
 // within kFlyCoinRadius first, at rotSpeed, then flies home at speed.

@@ -1,6 +1,6 @@
 #include "camera/FxMgr.h"
 
-#include "camera/CameraLinks.h"
+#include "camera/CameraLink.h"
 #include "camera/FxType.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
@@ -74,7 +74,7 @@ engine::Node* FxMgr::ShowFlyText(double amount) {
         if (engine::Node* textNode = label->Find(kMoneyTextPath)) {
             if (auto* field = textNode->GetComponent<engine::ui::Text>()) field->text = text;
         }
-        if (engine::Node* window = CameraLinks::Instance().mainWindowNode()) label->SetParent(window, false);
+        if (engine::Node* window = Surroundings().MainWindowNode()) label->SetParent(window, false);
         label->SetLocalPosition(kFlyTextPosition);
         label->SetLocalScale(kFlyTextScale);
         RecycleLater(label);

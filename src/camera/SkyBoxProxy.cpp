@@ -35,7 +35,7 @@ void SkyBoxProxy::Start() {
 }
 
 void SkyBoxProxy::ChangeSkyBox() {
-    const int floors = economy::WorldMgr::Instance().GetUnlockFloorNum();
+    const int floors = economy::CurrentWorldUnlockedFloors();
     SkyMaterialAsset* material = SkyMaterialLibrary::Instance().Load(MaterialNameFor(floors));
     if (!material) return;  // logged by the loader; the sky stays as it was
     if (sceneSky) material->ApplyTo(*sceneSky);

@@ -14,13 +14,8 @@ int FloorKeyOffsetOf(int worldID) {
     return 10 * theme;
 }
 
-economy::WorldInfo* CurrentWorld() {
-    if (!economy::WorldMgr::Exists()) return nullptr;
-    return economy::WorldMgr::Instance().GetCurrentWorldInfo();
-}
-
 economy::FloorInfo* CurrentWorldFloor(int floorNumber) {
-    economy::WorldInfo* world = CurrentWorld();
+    economy::WorldInfo* world = economy::CurrentWorld();
     if (!world) return nullptr;
     return world->GetFloor(floorNumber + FloorKeyOffsetOf(world->worldID));
 }

@@ -21,8 +21,6 @@ inline constexpr std::string_view kItemFolder = "Item";
 
 // 10 × ((world ID − 1000) mod 3): floor number + this = the floor's key in its world.
 int FloorKeyOffsetOf(int worldID);
-// The current world, or nullptr.
-economy::WorldInfo* CurrentWorld();
 // Floor `floorNumber` (1..10) of the current world, or nullptr.
 economy::FloorInfo* CurrentWorldFloor(int floorNumber);
 // The world manager's boost factor of this frame (1 without a world manager).

@@ -129,7 +129,7 @@ const ItemInfos* ItemMgr::LoadLayout(std::string_view path, bool optional) {
 
 bool ItemMgr::IsLevelLaidOut(int level) const {
     const economy::FloorInfo* floor = nullptr;
-    if (const economy::WorldInfo* world = CurrentWorld()) floor = world->GetFloor(level + FloorKeyOffsetOf(world->worldID));
+    if (const economy::WorldInfo* world = economy::CurrentWorld()) floor = world->GetFloor(level + FloorKeyOffsetOf(world->worldID));
     return !floor || floor->LiftBan();
 }
 

@@ -51,8 +51,7 @@ void ItemMoveMgr::LoadValues() {
 void ItemMoveMgr::RefreshMoveSpeed() {
     const WorldView* view = WorldViewMgr::Exists() ? WorldViewMgr::Instance().currentWorldView : nullptr;
     const TornadoView* tornado = view ? view->tornadoView : nullptr;
-    const economy::WorldInfo* world =
-        economy::WorldMgr::Exists() ? economy::WorldMgr::Instance().GetCurrentWorldInfo() : nullptr;
+    const economy::WorldInfo* world = economy::CurrentWorld();
     const bool obstacleClearing = economy::ObstacleClearing::Exists() && economy::ObstacleClearing::Instance().active;
     if (!tornado || (world && world->HasBoss()) || obstacleClearing) {
         MoveSpeed = 0;

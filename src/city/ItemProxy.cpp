@@ -60,9 +60,7 @@ void ItemProxy::Awake() {
 void ItemProxy::RefreshShadows() {
     bool captured = false;
     for (const ItemEffectProxy* effect : m_itemEffects) captured = captured || effect->RigidbodyOn;
-    for (engine::Node* shadow : m_shadowGos) {
-        if (shadow->ActiveSelf() == captured) shadow->SetActive(!captured);
-    }
+    for (engine::Node* shadow : m_shadowGos) shadow->SetActive(!captured);
 }
 
 void ItemProxy::SetData() {

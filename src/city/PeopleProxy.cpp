@@ -2,6 +2,7 @@
 
 #include "city/CityUtil.h"
 #include "economy/WorldInfo.h"
+#include "economy/WorldMgr.h"
 #include "engine/Random.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/Node.h"
@@ -49,7 +50,7 @@ float PeopleProxy::FleeDistanceFor(int unlockedFloors, float current) {
 }
 
 void PeopleProxy::RefreshFleeDis() {
-    if (const economy::WorldInfo* world = CurrentWorld()) fleeDis = FleeDistanceFor(world->GetUnlockFloorNum(), fleeDis);
+    if (const economy::WorldInfo* world = economy::CurrentWorld()) fleeDis = FleeDistanceFor(world->GetUnlockFloorNum(), fleeDis);
 }
 
 void PeopleProxy::OnEnable() {

@@ -52,7 +52,7 @@ void WorldViewMgr::ClearMsg() {
 }
 
 void WorldViewMgr::InitWorld() {
-    economy::WorldInfo* current = economy::WorldMgr::Instance().GetCurrentWorldInfo();
+    economy::WorldInfo* current = economy::CurrentWorld();
     if (!current) return;
     currentWorldView = CreateView(current);
     if (!currentWorldView) return;

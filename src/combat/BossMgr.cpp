@@ -19,7 +19,7 @@ void BossMgr::Init() {
             bosses.push_back(std::make_unique<BossInfo>(worldID, row.Index, row.HP));
         }
     }
-    curWorldInfo = economy::WorldMgr::Instance().GetCurrentWorldInfo();
+    curWorldInfo = economy::CurrentWorld();
     InitMsg();
 }
 
@@ -34,7 +34,7 @@ void BossMgr::ClearMsg() {
 }
 
 BossInfo* BossMgr::GetCurBossInfo() const {
-    const economy::WorldInfo* world = economy::WorldMgr::Instance().GetCurrentWorldInfo();
+    const economy::WorldInfo* world = economy::CurrentWorld();
     if (!world) return nullptr;
     const auto* bosses = BossesOf(world->worldID);
     const int position = world->GetUnlockFloorNum() - 1;
@@ -48,7 +48,7 @@ const std::vector<std::unique_ptr<BossInfo>>* BossMgr::BossesOf(int worldID) con
 }
 
 void BossMgr::OnWorldChangeOver(const framework::MsgArgs& /*args*/) {
-    curWorldInfo = economy::WorldMgr::Instance().GetCurrentWorldInfo();
+    curWorldInfo = economy::CurrentWorld();
 }
 
 void BossMgr::OnBossDeath(const framework::MsgArgs& /*args*/) {

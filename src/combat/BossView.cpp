@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "framework/bus/Send.h"
 #include "framework/pool/ObjectPool.h"
+#include "framework/tools/Util.h"
 
 namespace combat {
 
@@ -25,12 +26,6 @@ using framework::SendType;
 namespace {
 
 constexpr float kDistances[10] = {2.0f, 4.0f, 6.0f, 8.0f, 10.0f, 12.0f, 20.0f, 20.0f, 30.0f, 50.0f};
-
-template <class C>
-C* ComponentAt(const engine::Node* root, std::string_view path) {
-    engine::Node* node = root ? root->Find(path) : nullptr;
-    return node ? node->GetComponent<C>() : nullptr;
-}
 
 // "-{0}" with the damage, written into the text's own buffer: a strike allocates nothing.
 void WriteDamageText(std::string& out, int damage) {
@@ -50,12 +45,14 @@ int BossView::BrokenIndex(int count, float rate) {
 }
 
 BossView::BossView(engine::Node* object) : go(object), Tran(object) {
-    Point = go->Find("Point");
-    HpGo = go->Find("Canvas/BG");
-    imgHp = ComponentAt<engine::ui::Image>(go, "Canvas/BG/mask/progress1");
-    txtHP = ComponentAt<engine::ui::Text>(go, "Canvas/BG/mask/Text (1)");
-    damagePoint = go->Find("Canvas/HP");
-    m_fragmentRoot = go->Find("Fragments");
+    framework::Util::BindControls(*go, {
+        {"Point", Point},
+        {"Canvas/BG", HpGo},
+        {"Canvas/BG/mask/progress1", imgHp},
+        {"Canvas/BG/mask/Text (1)", txtHP},
+        {"Canvas/HP", damagePoint},
+        {"Fragments", m_fragmentRoot},
+    });
     if (m_fragmentRoot) {
         renTiProxy = m_fragmentRoot->GetComponent<RenTIProxy>();
         for (size_t i = 0; i < m_fragmentRoot->ChildCount(); ++i) {

@@ -18,12 +18,6 @@ using framework::Handler;
 using framework::Send;
 using framework::SendType;
 
-namespace {
-
-const economy::WorldInfo* CurrentWorld() { return economy::WorldMgr::Instance().GetCurrentWorldInfo(); }
-
-}  // namespace
-
 void BossViewMgr::Init() {
     InitBoss();
     InitMsg();
@@ -52,7 +46,7 @@ void BossViewMgr::ClearMsg() {
 
 void BossViewMgr::InitBoss() {
     DropRecycledViews();
-    const economy::WorldInfo* world = CurrentWorld();
+    const economy::WorldInfo* world = economy::CurrentWorld();
     if (!world) return;
     if (const auto found = bossViewDic.find(world->worldID); found != bossViewDic.end()) {
         curBossView = found->second.get();
@@ -89,7 +83,7 @@ void BossViewMgr::DoDamageRate(const framework::MsgArgs& args) {
 
 void BossViewMgr::BossDeath(const framework::MsgArgs& /*args*/) {
     StopWindTrailLoop();
-    if (const economy::WorldInfo* world = CurrentWorld()) {
+    if (const economy::WorldInfo* world = economy::CurrentWorld()) {
         if (const auto found = bossViewDic.find(world->worldID); found != bossViewDic.end()) {
             dyingViews_.push_back(std::move(found->second));
             bossViewDic.erase(found);
@@ -127,12 +121,12 @@ void BossViewMgr::StopWindTrailLoop() {
 }
 
 float BossViewMgr::GetWindTrailInterval() const {
-    return WindTrailIntervalFor(economy::WorldMgr::Instance().GetUnlockFloorNum());
+    return WindTrailIntervalFor(economy::CurrentWorldUnlockedFloors());
 }
 
 engine::Routine BossViewMgr::WindTrailLoop() {
     while (true) {
-        const economy::WorldInfo* world = CurrentWorld();
+        const economy::WorldInfo* world = economy::CurrentWorld();
         if (!curBossView || !world || !world->HasBoss()) {
             m_windTrailCoroutine = {};
             co_return;

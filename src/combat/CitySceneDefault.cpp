@@ -51,7 +51,7 @@ public:
     engine::Vec3 MeteoritePos() const override {
         return city::WorldViewMgr::Exists() ? city::WorldViewMgr::Instance().GetMeteoritePos() : engine::Vec3{};
     }
-    // The mini-game's view manager has not arrived; until it does, no mini-game runs.
+    // The city's managers never run a mini-game.
     bool MiniGameRunning() const override { return false; }
     std::optional<TornadoBody> BodyIn(const engine::Node& node) const override {
         const city::DT_Tornado* tornado = node.GetComponentInChildren<city::DT_Tornado>(true);

@@ -24,18 +24,22 @@ void GameOverWindow::OpenWin(std::string name, int stage) {
 }
 
 std::pair<std::string, int> GameOverWindow::CurrentStage() {
-    const economy::WorldInfo* world = economy::WorldMgr::Instance().GetCurrentWorldInfo();
+    const economy::WorldInfo* world = economy::CurrentWorld();
     if (!world) return {"", 0};
     return {world->StageItemName(), world->GetUnlockFloorNum()};
 }
 
 void GameOverWindow::InitCtrl() {
-    btnContinue = FindCtrl<engine::ui::Button>(kContinuePath);
-    if (engine::Node* models = FindCtrl(kModelsPath)) {
+    engine::Node* models = nullptr;
+    framework::Util::BindControls(node(), {
+        {kContinuePath, btnContinue},
+        {kModelsPath, models},
+        {kStagePath, txtStage},
+        {kNamePath, txtName},
+    });
+    if (models) {
         for (size_t i = 0; i < models->ChildCount(); ++i) models_.push_back(models->Child(i));
     }
-    txtStage = FindCtrl<engine::ui::Text>(kStagePath);
-    txtName = FindCtrl<engine::ui::Text>(kNamePath);
 }
 
 void GameOverWindow::InitBtn() {
@@ -69,7 +73,7 @@ void GameOverWindow::Show(const std::string& name, int stage) {
 
 void GameOverWindow::OnContinueClick() {
     CloseWindow();
-    const economy::WorldInfo* world = economy::WorldMgr::Instance().GetCurrentWorldInfo();
+    const economy::WorldInfo* world = economy::CurrentWorld();
     const bool viewLocked = camera::CameraMgr::Exists() && camera::CameraMgr::Instance().LockView;
     if (world && world->HasBoss() && !viewLocked) framework::Send::SendMsg(framework::SendType::CameraRotatoLock);
 }

@@ -59,7 +59,7 @@ void ObstacleMgr::Update(float dt) {
 }
 
 bool ObstacleMgr::MaySpawn() const {
-    const economy::WorldInfo* world = economy::WorldMgr::Instance().GetCurrentWorldInfo();
+    const economy::WorldInfo* world = economy::CurrentWorld();
     return world && !world->HasBoss() && !City().MiniGameRunning() && world->GetUnlockFloorNum() >= 1;
 }
 
@@ -100,7 +100,7 @@ void ObstacleMgr::StopWindTrailLoop() {
 }
 
 float ObstacleMgr::GetWindTrailInterval() const {
-    return WindTrailIntervalFor(economy::WorldMgr::Instance().GetUnlockFloorNum());
+    return WindTrailIntervalFor(economy::CurrentWorldUnlockedFloors());
 }
 
 engine::Routine ObstacleMgr::WindTrailLoop() {

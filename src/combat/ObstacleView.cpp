@@ -26,8 +26,6 @@ namespace {
 
 constexpr float kDistances[10] = {2.0f, 4.0f, 6.0f, 10.0f, 10.0f, 12.0f, 20.0f, 20.0f, 25.0f, 50.0f};
 
-int CurrentFloors() { return economy::WorldMgr::Instance().GetUnlockFloorNum(); }
-
 }  // namespace
 
 float ObstacleView::DistanceFor(int floors) { return floors >= 1 && floors <= 10 ? kDistances[floors - 1] : 0.0f; }
@@ -48,7 +46,7 @@ void ObstacleView::KillTweens() {
 }
 
 void ObstacleView::InitItem() {
-    index = std::min(CurrentFloors() + 1, 10);
+    index = std::min(economy::CurrentWorldUnlockedFloors() + 1, 10);
     const int w = economy::WorldMgr::Instance().GetCurWorldIndex();
     const std::string name = "Item_" + std::to_string(w) + "_" + std::to_string(index);
     for (engine::Node* item : itemList) {
@@ -82,7 +80,7 @@ void ObstacleView::RestoreShadows() {
 void ObstacleView::SetPos() {
     if (!go) return;
     if (engine::Node* root = City().WorldRoot()) go->SetParent(root, false);
-    const float distance = DistanceFor(CurrentFloors());
+    const float distance = DistanceFor(economy::CurrentWorldUnlockedFloors());
     const float speed = City().ItemMoveSpeed();
     go->SetLocalPosition({distance + 3.0f * speed, 0, 0});
     tween = engine::tween::LocalMove(go, {distance, 0, 0}, ARRIVE_TIME)

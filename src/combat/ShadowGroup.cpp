@@ -69,8 +69,7 @@ void ShadowGroup::Restore() {
 void ShadowGroup::SetActive(bool active) {
     for (auto& [node, recorded] : states_) {
         engine::Node* shadow = node.Get();
-        const bool want = recorded && active;
-        if (shadow && shadow->ActiveSelf() != want) shadow->SetActive(want);
+        if (shadow) shadow->SetActive(recorded && active);
     }
 }
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "combat/BossMgr.h"
-#include "combat/FightAdvert.h"
 #include "combat/TornadoFightInfo.h"
 #include "combat/TornadoFightMgr.h"
+#include "economy/Advert.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
@@ -32,48 +32,51 @@ namespace {
 
 constexpr float kMeteoriteSpeeds[10] = {10.0f, 20.0f, 30.0f, 50.0f, 80.0f, 100.0f, 120.0f, 130.0f, 150.0f, 180.0f};
 
-engine::Node* Below(engine::Node* root, std::string_view card, std::string_view path) {
-    if (!root) return nullptr;
-    return root->Find(std::string(card) + "/" + std::string(path));
-}
-
-template <class C>
-C* ComponentBelow(engine::Node* root, std::string_view card, std::string_view path) {
-    engine::Node* node = Below(root, card, path);
-    return node ? node->GetComponent<C>() : nullptr;
-}
-
 void ShowNode(engine::Node* node, bool show) {
-    if (node && node->ActiveSelf() != show) node->SetActive(show);
+    if (node) node->SetActive(show);
 }
 
 void ShowButton(engine::ui::Button* button, bool show) {
     if (button) ShowNode(&button->node(), show);
 }
 
+// The card's animations are assets of their own, on the nodes of its text and its button; a
+// card without them still works.
+engine::Animator* AnimatorOn(const engine::Component* control) {
+    return control ? control->node().GetComponent<engine::Animator>() : nullptr;
+}
+
 }  // namespace
 
 StrengthenPanel::StrengthenPanel(engine::Node& panel) : go(&panel), Trans(&panel) {
-    txtFightLevel = ComponentBelow<engine::ui::Text>(go, FIGHT_CARD, "IconBG/txtLevel");
-    txtMeteoriteCount = ComponentBelow<engine::ui::Text>(go, METEORITE_CARD, "IconBG/txtLevel");
-    txtFightPrice = ComponentBelow<engine::ui::Text>(go, FIGHT_CARD, "btnUpgrade/txtMoney");
-    txtMeteoritePrice = ComponentBelow<engine::ui::Text>(go, METEORITE_CARD, "btnUpgrade/txtMoney");
-    txtFightDesc = ComponentBelow<engine::ui::Text>(go, FIGHT_CARD, "txtIncome");
-    txtMeteoriteDesc = ComponentBelow<engine::ui::Text>(go, METEORITE_CARD, "txtIncome");
-    txtFightUpgradeLevel = ComponentBelow<engine::ui::Text>(go, FIGHT_CARD, "btnAD/txtLevel");
-    btnUpgradeFight = ComponentBelow<engine::ui::Button>(go, FIGHT_CARD, "btnUpgrade");
-    btnMeteorite = ComponentBelow<engine::ui::Button>(go, METEORITE_CARD, "btnUpgrade");
-    btnFightAD = ComponentBelow<engine::ui::Button>(go, FIGHT_CARD, "btnAD");
-    btnMeteoriteAD = ComponentBelow<engine::ui::Button>(go, METEORITE_CARD, "btnAD");
-    aniFightDesc = ComponentBelow<engine::Animator>(go, FIGHT_CARD, "txtIncome");
-    aniFightUpgrade = ComponentBelow<engine::Animator>(go, FIGHT_CARD, "btnUpgrade");
-    aniMeteoriteDesc = ComponentBelow<engine::Animator>(go, METEORITE_CARD, "txtIncome");
-    aniMeteoriteUpgrade = ComponentBelow<engine::Animator>(go, METEORITE_CARD, "btnUpgrade");
-    grayFight = Below(go, FIGHT_CARD, "btnUpgrade/btngray");
-    grayRotato = Below(go, METEORITE_CARD, "btnUpgrade/btngray");
-    fightFx = ComponentBelow<engine::ParticleSystem>(go, FIGHT_CARD, "btnUpgrade/getCoin/getCoinFX");
-    rotatoFx = ComponentBelow<engine::ParticleSystem>(go, METEORITE_CARD, "btnUpgrade/getCoin/getCoinFX");
-    guideGo = Below(go, FIGHT_CARD, "btnUpgrade/Finger");
+    if (const engine::Node* fightCard = Util::GetChild(go, FIGHT_CARD)) {
+        Util::BindControls(*fightCard, {
+            {"IconBG/txtLevel", txtFightLevel},
+            {"btnUpgrade/txtMoney", txtFightPrice},
+            {"txtIncome", txtFightDesc},
+            {"btnAD/txtLevel", txtFightUpgradeLevel},
+            {"btnUpgrade", btnUpgradeFight},
+            {"btnAD", btnFightAD},
+            {"btnUpgrade/btngray", grayFight},
+            {"btnUpgrade/getCoin/getCoinFX", fightFx},
+            {"btnUpgrade/Finger", guideGo},
+        });
+    }
+    if (const engine::Node* meteoriteCard = Util::GetChild(go, METEORITE_CARD)) {
+        Util::BindControls(*meteoriteCard, {
+            {"IconBG/txtLevel", txtMeteoriteCount},
+            {"btnUpgrade/txtMoney", txtMeteoritePrice},
+            {"txtIncome", txtMeteoriteDesc},
+            {"btnUpgrade", btnMeteorite},
+            {"btnAD", btnMeteoriteAD},
+            {"btnUpgrade/btngray", grayRotato},
+            {"btnUpgrade/getCoin/getCoinFX", rotatoFx},
+        });
+    }
+    aniFightDesc = AnimatorOn(txtFightDesc);
+    aniFightUpgrade = AnimatorOn(btnUpgradeFight);
+    aniMeteoriteDesc = AnimatorOn(txtMeteoriteDesc);
+    aniMeteoriteUpgrade = AnimatorOn(btnMeteorite);
 
     if (btnUpgradeFight) btnUpgradeFight->AddListener([this] { OnFightClick(); });
     if (btnFightAD) btnFightAD->AddListener([this] { OnFightADClick(); });
@@ -179,11 +182,11 @@ void StrengthenPanel::AfterFightRaise() {
 }
 
 void StrengthenPanel::OnFightADClick() {
-    if (!IsRewardedReady()) {
+    if (!economy::IsRewardedReady()) {
         framework::ZarvoMsgTipWindow::ShowNoAdTip();
         return;
     }
-    ShowRewarded(FIGHT_AD_PLACEMENT, [this] { SuccessFightAD(); });
+    economy::ShowRewarded(FIGHT_AD_PLACEMENT, [this] { SuccessFightAD(); });
 }
 
 void StrengthenPanel::SuccessFightAD() {
@@ -205,11 +208,11 @@ void StrengthenPanel::OnMeteoriteClick() {
 }
 
 void StrengthenPanel::OnMeteoriteADClick() {
-    if (!IsRewardedReady()) {
+    if (!economy::IsRewardedReady()) {
         framework::ZarvoMsgTipWindow::ShowNoAdTip();
         return;
     }
-    ShowRewarded(METEORITE_AD_PLACEMENT, [this] { SuccessMeteorite(); });
+    economy::ShowRewarded(METEORITE_AD_PLACEMENT, [this] { SuccessMeteorite(); });
 }
 
 void StrengthenPanel::SuccessMeteorite() {

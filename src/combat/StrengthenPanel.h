@@ -4,7 +4,6 @@
 
 #include "engine/math/Vec3.h"
 #include "engine/tween/TweenHandle.h"
-#include "ui/StrengthenPanelLink.h"
 
 namespace engine {
 class Animator;
@@ -22,8 +21,8 @@ class TornadoFightInfo;
 
 // The main window's "Root/Strengthen" panel while a boss stands: the fight card raises the
 // fight tornado's level for gold (or several levels for a video), the meteorite card summons one
-// meteorite for gold (or five for a video).
-class StrengthenPanel : public ui::StrengthenPanelLink {
+// meteorite for gold (or five for a video). The main window builds it over that node and owns it.
+class StrengthenPanel {
 public:
     static constexpr std::string_view FIGHT_CARD = "BG/Target";
     static constexpr std::string_view METEORITE_CARD = "BG/Target (1)";
@@ -32,15 +31,21 @@ public:
     static constexpr float MOVE_TIME = 0.5f;
 
     explicit StrengthenPanel(engine::Node& panel);
-    ~StrengthenPanel() override;
+    ~StrengthenPanel();
+    StrengthenPanel(const StrengthenPanel&) = delete;
+    StrengthenPanel& operator=(const StrengthenPanel&) = delete;
 
-    void OnOpen() override;
-    void OnClose() override {}
-    void RefreshButton() override;
-    void Guide() override;
-    void SetActive(bool active) override;
-    void Move(engine::Vec3 position) override;
-    void SetPos(engine::Vec3 position) override;
+    // The main window opened: takes the current world's fight model, refreshes the buttons.
+    void OnOpen();
+    // Prices, greys and texts again (also on every gold change).
+    void RefreshButton();
+    // A boss arrived: the tutorial finger, unless that tutorial is done.
+    void Guide();
+    void SetActive(bool active);
+    // Slides to a world position in MOVE_TIME, replacing a running slide.
+    void Move(engine::Vec3 position);
+    // Stops the slide and jumps to the world position.
+    void SetPos(engine::Vec3 position);
 
     void SetInfo();
     // The meteorite flight speed for a boss index (100 outside 1..10).

@@ -36,10 +36,9 @@ TornadoADFightView::TornadoADFightView(engine::Node* object) : go(object), Tran(
 void TornadoADFightView::RefreshView() {
     if (!go) return;
     if (engine::Node* root = City().WorldRoot()) go->SetParent(root, false);
-    const economy::WorldInfo* world = economy::WorldMgr::Instance().GetCurrentWorldInfo();
-    const bool hasBoss = world && world->HasBoss();
-    if (go->ActiveSelf() != hasBoss) go->SetActive(hasBoss);
-    const int floors = economy::WorldMgr::Instance().GetUnlockFloorNum();
+    const economy::WorldInfo* world = economy::CurrentWorld();
+    go->SetActive(world && world->HasBoss());
+    const int floors = economy::CurrentWorldUnlockedFloors();
     if (const auto place = City().AdTornadoPlacement(floors)) {
         go->SetLocalScale(place->scale);
         go->SetLocalPosition(place->localPosition);

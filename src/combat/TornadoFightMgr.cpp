@@ -22,7 +22,7 @@ using framework::SendType;
 namespace {
 
 bool CurrentWorldHasBoss() {
-    const economy::WorldInfo* world = economy::WorldMgr::Instance().GetCurrentWorldInfo();
+    const economy::WorldInfo* world = economy::CurrentWorld();
     return world && world->HasBoss();
 }
 

@@ -7,11 +7,11 @@
 #include "combat/TornadoADFightView.h"
 #include "combat/TornadoFightInfo.h"
 #include "combat/TornadoFightView.h"
-#include "economy/OrderedMap.h"
 #include "engine/Routine.h"
 #include "engine/math/Vec3.h"
 #include "framework/bus/MsgArgs.h"
 #include "framework/core/Singleton.h"
+#include "framework/data/OrderedMap.h"
 
 namespace combat {
 
@@ -46,7 +46,7 @@ public:
     engine::RoutineHandle SummonMeteorite(int scale, float speed, int count);
     void RemoveMeteorite(MeteoriteView* view);
 
-    economy::OrderedMap<int, TornadoFightInfo> infoDic;
+    framework::OrderedMap<int, std::unique_ptr<TornadoFightInfo>> infoDic;
     std::unique_ptr<TornadoFightView> fightView;
     std::unique_ptr<TornadoADFightView> fightADView;
     engine::RoutineHandle meteoriteCoroutine;

@@ -15,8 +15,6 @@ namespace combat {
 
 namespace {
 
-int CurrentFloors() { return economy::WorldMgr::Instance().GetUnlockFloorNum(); }
-
 // The tornado body on the node or below it: the node that carries it.
 engine::Node* BodyNode(engine::Node* node) {
     return City().BodyIn(*node) ? node : nullptr;
@@ -62,7 +60,7 @@ void TornadoFightView::RefreshView() {
     for (size_t i = 0; i < weaponList.size(); ++i) {
         WeaponProxy* weapon = weaponList[i];
         const bool active = static_cast<int>(i) == shown;
-        if (weapon->node().ActiveSelf() != active) weapon->node().SetActive(active);
+        weapon->node().SetActive(active);
         if (!active) continue;
         weapon->RefreshSpeed(static_cast<float>(info->GetRotatoSpeed()), info->AttackSpeedMul());
         weapon->RefreshRock(-1);
@@ -71,9 +69,8 @@ void TornadoFightView::RefreshView() {
         }
     }
     if (canAttack) {
-        const economy::WorldInfo* world = economy::WorldMgr::Instance().GetCurrentWorldInfo();
-        const bool hasBoss = world && world->HasBoss();
-        if (go->ActiveSelf() != hasBoss) go->SetActive(hasBoss);
+        const economy::WorldInfo* world = economy::CurrentWorld();
+        go->SetActive(world && world->HasBoss());
     }
     RefreshActiveTornado();
 }
@@ -91,7 +88,7 @@ engine::Node* TornadoFightView::FindBodyAmong(bool byName, int floors) const {
 void TornadoFightView::RefreshActiveTornado() {
     m_activeTornado = nullptr;
     if (!go) return;
-    const int floors = CurrentFloors();
+    const int floors = economy::CurrentWorldUnlockedFloors();
     m_activeTornado = FindBodyAmong(true, floors);
     if (!m_activeTornado) m_activeTornado = FindBodyAmong(false, floors);
     if (!m_activeTornado) m_activeTornado = BodyNode(go);

@@ -40,10 +40,7 @@ void WeaponProxy::RefreshSpeed(float speed, float speedMul) {
 }
 
 void WeaponProxy::RefreshRock(int rockLevel) {
-    for (size_t i = 0; i < rockList.size(); ++i) {
-        const bool show = rockLevel >= static_cast<int>(i);
-        if (rockList[i]->ActiveSelf() != show) rockList[i]->SetActive(show);
-    }
+    for (size_t i = 0; i < rockList.size(); ++i) rockList[i]->SetActive(rockLevel >= static_cast<int>(i));
 }
 
 }  // namespace combat

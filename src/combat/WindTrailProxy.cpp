@@ -112,9 +112,7 @@ bool WindTrailProxy::IsValidWindTrailParam(const RefWindTrail* param) {
 
 int WindTrailProxy::GetTornadoLevel() {
     if (const auto level = City().CityTornadoLevel()) return *level;
-    if (economy::WorldMgr::Exists() && economy::WorldMgr::Instance().GetCurrentWorldInfo()) {
-        return economy::WorldMgr::Instance().GetUnlockFloorNum();
-    }
+    if (const economy::WorldInfo* world = economy::CurrentWorld()) return world->GetUnlockFloorNum();
     return 1;
 }
 

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 namespace economy {
 
-// Shows an interstitial advert when one is ready. The game's advert facade takes this over
-// when it arrives (it also counts the ad-free time and the push reminders); until then the
-// advert service is asked directly.
+// The adverts the screens offer, asked of the advert service.
+
+// Shows an interstitial advert when one is ready.
 void TryShowInterstitial();
+bool IsRewardedReady();
+// A rewarded video of the placement; `onSuccess` runs only when it was watched to the end.
+void ShowRewarded(std::string_view placement, std::function<void()> onSuccess);
 
 }  // namespace economy

@@ -57,18 +57,9 @@ void ResetWorldMgr::Reset() {
     // The research just went back to 0; without this the boost extensions and the payment
     // speed of the old research would stay until the next research purchase.
     worlds.RefreshProfit();
-    ResetWorldView();
-    ResetMiniGameStars();
     Send::SendMsg(SendType::RefreshMoveSpeed);
 }
 
 void ResetWorldMgr::OnTryResetWorld(const framework::MsgArgs& /*args*/) { Reset(); }
-
-// WorldViewMgr::Instance().Reset() takes this place when the world view arrives.
-void ResetWorldMgr::ResetWorldView() {}
-
-// TornadoGameMgr::Instance().SetStarCount(0) (the mini-game's stars to 0) takes this place
-// when the mini-game manager arrives.
-void ResetWorldMgr::ResetMiniGameStars() {}
 
 }  // namespace economy

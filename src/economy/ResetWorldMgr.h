@@ -38,9 +38,6 @@ public:
 
 private:
     void OnTryResetWorld(const framework::MsgArgs& args);
-    // What the world view and the mini-game do on a restart; they hook in here.
-    static void ResetWorldView();
-    static void ResetMiniGameStars();
 
     int m_resetWorldLevel = 0;
 };

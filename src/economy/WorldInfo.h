@@ -1,11 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "economy/FloorInfo.h"
-#include "economy/OrderedMap.h"
 #include "engine/tween/TweenHandle.h"
+#include "framework/data/OrderedMap.h"
 
 namespace framework {
 class RefWorld;
@@ -74,7 +75,7 @@ public:
 
     int worldID = 0;
     const framework::RefWorld* refWorld = nullptr;
-    OrderedMap<int, FloorInfo> floorDic;  // by RefFloor.FloorID, in table order
+    framework::OrderedMap<int, std::unique_ptr<FloorInfo>> floorDic;  // by RefFloor.FloorID, in table order
     int FLOOR_MAX_LEVEL = 25;
     double FloorsPerSecondIncome = 0;
     engine::TweenHandle tween;

@@ -140,8 +140,8 @@ WorldInfo* WorldMgr::GetWorldInfoFromID(int id) const { return worldDic.Find(id)
 
 WorldInfo* WorldMgr::GetNextWorldInfo() const { return worldDic.Find(m_currentWorldID + 1); }
 
-const OrderedMap<int, FloorInfo>& WorldMgr::GetCurFloorDic() const {
-    static const OrderedMap<int, FloorInfo> kNoFloors;
+const framework::OrderedMap<int, std::unique_ptr<FloorInfo>>& WorldMgr::GetCurFloorDic() const {
+    static const framework::OrderedMap<int, std::unique_ptr<FloorInfo>> kNoFloors;
     const WorldInfo* world = GetCurrentWorldInfo();
     return world ? world->floorDic : kNoFloors;
 }
@@ -264,5 +264,12 @@ void WorldMgr::OnFreshPerIncome(const MsgArgs& /*args*/) {
 }
 
 void WorldMgr::OnResearchRefresh(const MsgArgs& /*args*/) { RefreshProfit(); }
+
+WorldInfo* CurrentWorld() { return WorldMgr::Exists() ? WorldMgr::Instance().GetCurrentWorldInfo() : nullptr; }
+
+int CurrentWorldUnlockedFloors() {
+    const WorldInfo* world = CurrentWorld();
+    return world ? world->GetUnlockFloorNum() : 0;
+}
 
 }  // namespace economy

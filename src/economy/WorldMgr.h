@@ -1,12 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
-#include "economy/OrderedMap.h"
 #include "economy/SceneType.h"
 #include "economy/WorldInfo.h"
 #include "framework/core/Singleton.h"
+#include "framework/data/OrderedMap.h"
 
 namespace framework {
 class MsgArgs;
@@ -56,7 +57,7 @@ public:
     WorldInfo* GetWorldInfoFromID(int id) const;
     WorldInfo* GetNextWorldInfo() const;
     // The current world's floors; an empty map when there is no current world.
-    const OrderedMap<int, FloorInfo>& GetCurFloorDic() const;
+    const framework::OrderedMap<int, std::unique_ptr<FloorInfo>>& GetCurFloorDic() const;
     // 0 when the next world does not exist.
     double GetUnlockWorldCost() const;
     // The current world's theme (1000..1002) and its number 1..3.
@@ -80,7 +81,7 @@ public:
     static bool IsObstacleClearing();
 
     // --- fields ---
-    OrderedMap<int, WorldInfo> worldDic;  // every world, in table order
+    framework::OrderedMap<int, std::unique_ptr<WorldInfo>> worldDic;  // every world, in table order
     std::unordered_map<int, const framework::RefWorld*> refWorldDic;  // rows by id
     bool DoubleIncome = false;
     bool Boost = false;
@@ -113,5 +114,10 @@ private:
     int m_currentWorldID = FIRST_WORLD_ID;
     float m_cachedBoost = 1;
 };
+
+// The current world; nullptr when there is no world manager or it has no current world.
+WorldInfo* CurrentWorld();
+// The floors bought in the current world; 0 without one.
+int CurrentWorldUnlockedFloors();
 
 }  // namespace economy

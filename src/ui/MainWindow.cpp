@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "combat/StrengthenPanel.h"
+#include "camera/CameraMgr.h"
+#include "camera/EffectStarters.h"
+#include "combat/TornadoFightInfo.h"
+#include "combat/TornadoFightMgr.h"
 #include "economy/WorldInfo.h"
 #include "economy/WorldMgr.h"
 #include "engine/anim/Animator.h"
@@ -20,7 +23,6 @@
 #include "framework/tools/ToolMgr.h"
 #include "framework/tools/Util.h"
 #include "ui/NewSceneWindow.h"
-#include "ui/UiHooks.h"
 #include "ui/Visibility.h"
 
 namespace ui {
@@ -32,19 +34,15 @@ using framework::Send;
 using framework::SendType;
 using framework::Util;
 
-constexpr std::string_view kPartPaths[kMainWindowPartCount] = {
-    "Root/LeftPanel/TimeProgress",
-    "Root/FlyReward",
-    "Root/LeftPanel/Tip",
-    "Root/UpgradePanel/Btn_tornadoGame",
-};
-
-economy::WorldInfo* CurrentWorld() {
-    if (!economy::WorldMgr::Exists()) return nullptr;
-    return economy::WorldMgr::Instance().GetCurrentWorldInfo();
-}
-
 engine::Node* NodeOf(engine::Component* component) { return component ? &component->node() : nullptr; }
+
+bool FightTornadoADActive() { return combat::TornadoFightMgr::Exists() && combat::TornadoFightMgr::Instance().FightTornadoAD; }
+
+bool FightTornadoCanUpgrade() {
+    if (!combat::TornadoFightMgr::Exists()) return false;
+    const combat::TornadoFightInfo* info = combat::TornadoFightMgr::Instance().GetCurInfo();
+    return info && info->CanUpgradeFight();
+}
 
 }  // namespace
 
@@ -53,32 +51,33 @@ MainWindow::~MainWindow() = default;
 // --- controls -----------------------------------------------------------------------------
 
 void MainWindow::InitCtrl() {
-    btnSpin = FindCtrl<engine::ui::Button>("Root/RightPanel/btnSpin");
-    tornadoGameUI = FindCtrl(kPartPaths[static_cast<size_t>(MainWindowPartSlot::TornadoGameButton)]);
-    btnResearch = FindCtrl<engine::ui::Button>("Root/RightPanel/Btn_experiment");
-    coinCount = FindCtrl("Root/UpgradePanel/CoinCount");
-    bottom = FindCtrl("Root/Bottom");
-    fingerGo = FindCtrl("Root/Finger");
-    fingerDragGo = FindCtrl("Root/Finger_Drag");
-    clickGo = FindCtrl("Root/Finger_BG");
-    btnRight = FindCtrl<engine::ui::Button>("Root/btnRight");
-    btnLeft = FindCtrl<engine::ui::Button>("Root/btnLeft");
-    btnShop = FindCtrl<engine::ui::Button>("Root/LeftPanel/BtnShop");
-    btnFightTornadoGo = FindCtrl("Root/UpgradePanel/Btn_ADTornado");
-    btnFightTornado = FindCtrl<engine::ui::Button>("Root/UpgradePanel/Btn_ADTornado/Btn_tornadoButton/outline/BG");
-    btnUpgradeTornado = FindCtrl<engine::ui::Button>("Root/UpgradePanel/Btn_TornadoUpgrade/Btn_tornadoButton/outline/BG");
-    if (btnUpgradeTornado) imgUpgradeTornado = Util::GetChildControl<engine::ui::Image>(&btnUpgradeTornado->node(), "Image");
-    btnUpgradeTornadoGo = FindCtrl("Root/UpgradePanel/Btn_TornadoUpgrade");
-    tapFX = FindCtrl("Root/TapFX");
-    btnFightTip = FindCtrl("Root/UpgradePanel/Btn_TornadoUpgrade/Tip");
+    Util::BindControls(node(), {
+        {"Root/RightPanel/btnSpin", btnSpin},
+        {"Root/UpgradePanel/Btn_tornadoGame", tornadoGameUI},
+        {"Root/RightPanel/Btn_experiment", btnResearch},
+        {"Root/UpgradePanel/CoinCount", coinCount},
+        {"Root/Bottom", bottom},
+        {"Root/Finger", fingerGo},
+        {"Root/Finger_Drag", fingerDragGo},
+        {"Root/Finger_BG", clickGo},
+        {"Root/btnRight", btnRight},
+        {"Root/btnLeft", btnLeft},
+        {"Root/LeftPanel/BtnShop", btnShop},
+        {"Root/UpgradePanel/Btn_ADTornado", btnFightTornadoGo},
+        {"Root/UpgradePanel/Btn_ADTornado/Btn_tornadoButton/outline/BG", btnFightTornado},
+        {"Root/UpgradePanel/Btn_TornadoUpgrade/Btn_tornadoButton/outline/BG", btnUpgradeTornado},
+        {"Root/UpgradePanel/Btn_TornadoUpgrade/Btn_tornadoButton/outline/BG/Image", imgUpgradeTornado},
+        {"Root/UpgradePanel/Btn_TornadoUpgrade", btnUpgradeTornadoGo},
+        {"Root/TapFX", tapFX},
+        {"Root/UpgradePanel/Btn_TornadoUpgrade/Tip", btnFightTip},
+        {"Root/UpgradePanel", upgradePanelGo},
+        {kStrengthenPath, strengthenPanelGo},
+    });
     // The hint's animation is an asset of its own; the hint works without it.
     if (btnUpgradeTornadoGo) fightTipAni = btnUpgradeTornadoGo->GetComponent<engine::Animator>();
-    upgradePanelGo = FindCtrl("Root/UpgradePanel");
-    strengthenPanelGo = FindCtrl(kStrengthenPath);
-    for (size_t slot = 0; slot < partRoots_.size(); ++slot) partRoots_[slot] = FindCtrl(kPartPaths[slot]);
 
     if (upgradePanelGo) upgradePanel = std::make_unique<UpgradePanel>(*upgradePanelGo, this);
-    if (strengthenPanelGo) AttachStrengthenPanel(std::make_unique<combat::StrengthenPanel>(*strengthenPanelGo));
+    if (strengthenPanelGo) strengthenPanel = std::make_unique<combat::StrengthenPanel>(*strengthenPanelGo);
 }
 
 void MainWindow::InitBtn() {
@@ -92,37 +91,15 @@ void MainWindow::InitBtn() {
     if (btnFightTornado) btnFightTornado->AddListener([this] { OnFightTornadoClick(); });
 }
 
-engine::Node* MainWindow::PartRoot(MainWindowPartSlot slot) const { return partRoots_[static_cast<size_t>(slot)]; }
-
-void MainWindow::AttachStrengthenPanel(std::unique_ptr<StrengthenPanelLink> panel) {
-    if (strengthenPanel && HasOpen()) strengthenPanel->OnClose();
-    strengthenPanel = std::move(panel);
-    if (strengthenPanel && HasOpen()) {
-        strengthenPanel->OnOpen();
-        strengthenPanel->SetActive(IsStrengthenShowing());
-    }
-}
-
-void MainWindow::AttachPart(MainWindowPartSlot slot, std::unique_ptr<MainWindowPart> part) {
-    std::unique_ptr<MainWindowPart>& held = parts_[static_cast<size_t>(slot)];
-    if (held && HasOpen()) held->OnClose();
-    held = std::move(part);
-    if (held && HasOpen()) held->OnOpen();
-}
-
 // --- open and close -----------------------------------------------------------------------
 
 void MainWindow::OnPreOpen() {
     RefreshWorldBtn();
     RefreshFightBtn();
-    if (MainWindowPart* game = Part(MainWindowPartSlot::TornadoGameButton)) game->OnOpen();
     if (upgradePanel) upgradePanel->OnOpen(bottom);
     if (strengthenPanel) strengthenPanel->OnOpen();
-    for (MainWindowPartSlot slot : {MainWindowPartSlot::TimePanel, MainWindowPartSlot::FlyReward, MainWindowPartSlot::TipPanel}) {
-        if (MainWindowPart* part = Part(slot)) part->OnOpen();
-    }
     SetVisible(tapFX, false);
-    const economy::WorldInfo* world = CurrentWorld();
+    const economy::WorldInfo* world = economy::CurrentWorld();
     SetVisible(NodeOf(btnSpin), world && world->GetUnlockFloorNum() > 0);
     SetVisible(fingerDragGo, false);
     RefreshFightTip();
@@ -132,12 +109,7 @@ void MainWindow::OnPreOpen() {
 void MainWindow::OnPreClose() {
     if (tapTween_) tapTween_.Kill();
     tapTween_ = {};
-    if (MainWindowPart* game = Part(MainWindowPartSlot::TornadoGameButton)) game->OnClose();
-    if (MainWindowPart* fly = Part(MainWindowPartSlot::FlyReward)) fly->OnClose();
-    if (strengthenPanel) strengthenPanel->OnClose();
-    if (MainWindowPart* timer = Part(MainWindowPartSlot::TimePanel)) timer->OnClose();
     if (upgradePanel) upgradePanel->OnClose();
-    if (MainWindowPart* tip = Part(MainWindowPartSlot::TipPanel)) tip->OnClose();
     ClearCoinList();
 }
 
@@ -151,7 +123,6 @@ void MainWindow::InitMsg() {
     Send::RegisterMsg(SendType::GuideDrag, Handler(this, &MainWindow::OnHideGuideDrag));
     Send::RegisterMsg(SendType::CameraRotatoLock, Handler(this, &MainWindow::OnHideGuideDrag));
     Send::RegisterMsg(SendType::StartClearObstacle, Handler(this, &MainWindow::OnHideGuideDrag));
-    Send::RegisterMsg(SendType::FlyRewardClick, Handler(this, &MainWindow::OnFlyRewardClick));
     Send::RegisterMsg(SendType::RefreshFightADBtn, Handler(this, &MainWindow::OnFightBtnChange));
     Send::RegisterMsg(SendType::BossChange, Handler(this, &MainWindow::OnFightBtnChange));
     Send::RegisterMsg(SendType::AddBoss, Handler(this, &MainWindow::OnAddBoss));
@@ -169,7 +140,6 @@ void MainWindow::ClearMsg() {
     Send::UnregisterMsg(SendType::GuideDrag, Handler(this, &MainWindow::OnHideGuideDrag));
     Send::UnregisterMsg(SendType::CameraRotatoLock, Handler(this, &MainWindow::OnHideGuideDrag));
     Send::UnregisterMsg(SendType::StartClearObstacle, Handler(this, &MainWindow::OnHideGuideDrag));
-    Send::UnregisterMsg(SendType::FlyRewardClick, Handler(this, &MainWindow::OnFlyRewardClick));
     Send::UnregisterMsg(SendType::RefreshFightADBtn, Handler(this, &MainWindow::OnFightBtnChange));
     Send::UnregisterMsg(SendType::BossChange, Handler(this, &MainWindow::OnFightBtnChange));
     Send::UnregisterMsg(SendType::AddBoss, Handler(this, &MainWindow::OnAddBoss));
@@ -180,11 +150,7 @@ void MainWindow::ClearMsg() {
 // --- frame --------------------------------------------------------------------------------
 
 void MainWindow::Update(float dt) {
-    if (!HasOpen()) return;
-    for (const std::unique_ptr<MainWindowPart>& part : parts_) {
-        if (part) part->Update(dt);
-    }
-    UpdateFlyTimer(dt);
+    if (HasOpen()) UpdateFlyTimer(dt);
 }
 
 void MainWindow::UpdateFlyTimer(float dt) {
@@ -199,9 +165,9 @@ void MainWindow::UpdateFlyTimer(float dt) {
 
 // --- buttons ------------------------------------------------------------------------------
 
-void MainWindow::OnSpinClick() { hooks::OpenSpinWindow(); }
-void MainWindow::OnResearchClick() { hooks::OpenResearchWindow(); }
-void MainWindow::OnShopClick() { hooks::OpenShopWindow(); }
+void MainWindow::OnSpinClick() { framework::WindowMgr::Instance().OpenWindow("SpinWindow"); }
+void MainWindow::OnResearchClick() { framework::WindowMgr::Instance().OpenWindow("UpgradeWindow"); }
+void MainWindow::OnShopClick() { framework::WindowMgr::Instance().OpenWindow("ShopWindow"); }
 
 void MainWindow::OnRightClick() {
     if (economy::WorldMgr::Exists()) {
@@ -232,12 +198,12 @@ void MainWindow::OnUpgradeTornadoClick() {
     framework::SoundMgr::Instance().PlaySound("Click");
 }
 
-void MainWindow::OnFightTornadoClick() { hooks::OpenTornadoADRewardWindow(); }
+void MainWindow::OnFightTornadoClick() { framework::WindowMgr::Instance().OpenWindow("FlyRewardWindow"); }
 
 // --- world and fight buttons --------------------------------------------------------------
 
 bool MainWindow::CurWorldHasBoss() const {
-    const economy::WorldInfo* world = CurrentWorld();
+    const economy::WorldInfo* world = economy::CurrentWorld();
     return world && world->HasBoss();
 }
 
@@ -257,13 +223,12 @@ void MainWindow::RefreshWorldBtn() {
 
 void MainWindow::RefreshFightBtn() {
     const bool boss = CurWorldHasBoss();
-    SetVisible(btnFightTornadoGo, boss && !hooks::FightTornadoADActive());
+    SetVisible(btnFightTornadoGo, boss && !FightTornadoADActive());
     SetVisible(btnUpgradeTornadoGo, boss);
-    if (MainWindowPart* game = Part(MainWindowPartSlot::TornadoGameButton)) game->Refresh();
 }
 
 void MainWindow::RefreshFightTip() {
-    const bool show = hooks::FightTornadoCanUpgrade() && !IsStrengthenShowing();
+    const bool show = FightTornadoCanUpgrade() && !IsStrengthenShowing();
     SetVisible(btnFightTip, show);
     if (fightTipAni) fightTipAni->SetBool("Scale", show);
     if (strengthenPanel) strengthenPanel->RefreshButton();
@@ -281,39 +246,30 @@ void MainWindow::RefreshUpgradeIcon(bool isFloor) {
 // and the way back to the floors; only its list and backgrounds give way to the strengthen panel.
 void MainWindow::ChangeUpgradePanel(bool isFloor) {
     if (upgradePanel) upgradePanel->SetActive(isFloor);
-    SetVisible(strengthenPanelGo, !isFloor);
     if (strengthenPanel) strengthenPanel->SetActive(!isFloor);
     RefreshUpgradeIcon(isFloor);
     RefreshFightTip();
 }
 
 void MainWindow::SetStrengthenPanel(bool isActive) {
-    SetVisible(strengthenPanelGo, isActive);
     if (strengthenPanel) strengthenPanel->SetActive(isActive);
     RefreshUpgradeIcon(!isActive);
     RefreshFightTip();
 }
 
 void MainWindow::MoveStrengthenPanel(engine::Vec3 position) {
-    if (strengthenPanel) {
-        strengthenPanel->Move(position);
-    } else if (strengthenPanelGo) {
-        strengthenPanelGo->SetPosition(position);
-    }
+    if (strengthenPanel) strengthenPanel->Move(position);
 }
 
 void MainWindow::SetStrengthenPanelPos(engine::Vec3 position) {
-    if (strengthenPanel) {
-        strengthenPanel->SetPos(position);
-    } else if (strengthenPanelGo) {
-        strengthenPanelGo->SetPosition(position);
-    }
+    if (strengthenPanel) strengthenPanel->SetPos(position);
 }
 
 void MainWindow::TryShowGuideDrag() {
     const bool lowered = upgradePanel && !upgradePanel->IsUp();
     const bool done = framework::GuideMgr::Instance().GuideDrag();
-    SetVisible(fingerDragGo, lowered && !done && !hooks::CameraViewLocked());
+    const bool viewLocked = camera::CameraMgr::Exists() && camera::CameraMgr::Instance().LockView;
+    SetVisible(fingerDragGo, lowered && !done && !viewLocked);
 }
 
 bool MainWindow::IsGuideDragShow() const { return fingerDragGo && fingerDragGo->ActiveSelf(); }
@@ -328,7 +284,7 @@ void MainWindow::ShowGain(double amount) {
     coin->SetLocalScale(kCoinCountScale);
     coinList.push_back(coin->Weak());
     engine::WeakRef<engine::Node> handle = coin->Weak();
-    hooks::StartCoinCount(*coin, amount, [this, handle] {
+    camera::StartCoinCount(*coin, amount, [this, handle] {
         std::erase_if(coinList, [&](const engine::WeakRef<engine::Node>& held) { return held.Get() == handle.Get(); });
     });
 }
@@ -338,7 +294,7 @@ void MainWindow::ClearCoinList() {
     coinList.clear();
     for (const engine::WeakRef<engine::Node>& held : coins) {
         engine::Node* coin = held.Get();
-        if (coin && !coin->IsDestroying()) hooks::ClearCoinCount(*coin);
+        if (coin && !coin->IsDestroying()) camera::ClearCoinCount(*coin);
     }
 }
 
@@ -365,7 +321,7 @@ void MainWindow::ShowTapFX(engine::Vec2 screenPos) {
 
 void MainWindow::OnFloorUnlock(const framework::MsgArgs& /*args*/) {
     RefreshWorldBtn();
-    const economy::WorldInfo* world = CurrentWorld();
+    const economy::WorldInfo* world = economy::CurrentWorld();
     if (world && world->GetUnlockFloorNum() == 1) SetVisible(NodeOf(btnSpin), true);
 }
 
@@ -391,10 +347,6 @@ void MainWindow::OnShowTapFX(const framework::MsgArgs& args) {
 void MainWindow::OnGuideClick(const framework::MsgArgs& /*args*/) { SetVisible(fingerGo, true); }
 
 void MainWindow::OnHideGuideDrag(const framework::MsgArgs& /*args*/) { SetVisible(fingerDragGo, false); }
-
-void MainWindow::OnFlyRewardClick(const framework::MsgArgs& /*args*/) {
-    if (MainWindowPart* fly = Part(MainWindowPartSlot::FlyReward)) fly->OnClick();
-}
 
 void MainWindow::OnFightBtnChange(const framework::MsgArgs& /*args*/) { RefreshFightBtn(); }
 

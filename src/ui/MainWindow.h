@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -9,9 +8,8 @@
 #include "engine/math/Vec2.h"
 #include "engine/tween/TweenHandle.h"
 #include "framework/bus/MsgArgs.h"
+#include "combat/StrengthenPanel.h"
 #include "framework/ui/BaseWindowWrapper.h"
-#include "ui/MainWindowPart.h"
-#include "ui/StrengthenPanelLink.h"
 #include "ui/UpgradePanel.h"
 
 namespace engine {
@@ -26,9 +24,8 @@ class Image;
 namespace ui {
 
 // The screen over the city: world arrows, the spin / research / shop buttons, the fight-tornado
-// buttons, the floor panel and the strengthen panel sharing the bottom, the left column's boost
-// timers and gifts, the flying reward and its 60-second timer, income pop-ups, the tap marker
-// and the tutorial fingers.
+// buttons, the floor panel and the strengthen panel sharing the bottom, the flying reward's
+// 60-second timer, income pop-ups, the tap marker and the tutorial fingers.
 class MainWindow : public framework::BaseWindowWrapper<MainWindow> {
 public:
     static constexpr std::string_view kName = "MainWindow";
@@ -45,20 +42,8 @@ public:
 
     ~MainWindow() override;
 
-    // --- for the other screens ---
-    // The "Root/Strengthen" node the strengthen panel is built over; nullptr before InitCtrl.
-    engine::Node* StrengthenRoot() const { return strengthenPanelGo; }
-    // Takes over the strengthen panel (the combat screens attach combat::StrengthenPanel).
-    // Attached while the window is open, the panel is opened at once.
-    void AttachStrengthenPanel(std::unique_ptr<StrengthenPanelLink> panel);
-    StrengthenPanelLink* GetStrengthenPanel() const { return strengthenPanel.get(); }
-    // Takes over one of the left-side / fly-reward / mini-game holders.
-    void AttachPart(MainWindowPartSlot slot, std::unique_ptr<MainWindowPart> part);
-    MainWindowPart* Part(MainWindowPartSlot slot) const { return parts_[static_cast<size_t>(slot)].get(); }
-    // The holder node of a part's slot.
-    engine::Node* PartRoot(MainWindowPartSlot slot) const;
-
     UpgradePanel* GetUpgradePanel() { return upgradePanel.get(); }
+    combat::StrengthenPanel* GetStrengthenPanel() const { return strengthenPanel.get(); }
 
     // Floor list (true) or strengthen panel (false) at the bottom.
     void ChangeUpgradePanel(bool isFloor);
@@ -112,7 +97,6 @@ private:
     void OnShowTapFX(const framework::MsgArgs& args);
     void OnGuideClick(const framework::MsgArgs& args);
     void OnHideGuideDrag(const framework::MsgArgs& args);
-    void OnFlyRewardClick(const framework::MsgArgs& args);
     void OnFightBtnChange(const framework::MsgArgs& args);
     void OnAddBoss(const framework::MsgArgs& args);
     void OnBossDeath(const framework::MsgArgs& args);
@@ -139,11 +123,9 @@ private:
     engine::Animator* fightTipAni = nullptr;
     engine::Node* upgradePanelGo = nullptr;
     engine::Node* strengthenPanelGo = nullptr;
-    std::array<engine::Node*, kMainWindowPartCount> partRoots_{};
 
     std::unique_ptr<UpgradePanel> upgradePanel;
-    std::unique_ptr<StrengthenPanelLink> strengthenPanel;
-    std::array<std::unique_ptr<MainWindowPart>, kMainWindowPartCount> parts_;
+    std::unique_ptr<combat::StrengthenPanel> strengthenPanel;
     std::vector<engine::WeakRef<engine::Node>> coinList;
     engine::TweenHandle tapTween_;
 };

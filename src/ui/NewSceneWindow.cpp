@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/Advert.h"
 #include "economy/WorldInfo.h"
 #include "economy/WorldMgr.h"
 #include "engine/scene/Node.h"
@@ -14,7 +15,6 @@
 #include "framework/managers/SoundMgr.h"
 #include "framework/tools/ToolMgr.h"
 #include "framework/tools/Util.h"
-#include "ui/UiHooks.h"
 #include "ui/UiText.h"
 
 namespace ui {
@@ -90,7 +90,7 @@ void NewSceneWindow::OnUnlockClick() {
     world->WorldUnlock();
     CloseWindow();
     if (economy::WorldMgr::Exists()) economy::WorldMgr::Instance().ChangeWorld(world->worldID);
-    hooks::ShowInterstitial();
+    economy::TryShowInterstitial();
     framework::SoundMgr::Instance().PlaySound("UP");
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "economy/Advert.h"
 #include "economy/FloorInfo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -13,7 +14,6 @@
 #include "framework/tools/ToolMgr.h"
 #include "framework/tools/Util.h"
 #include "framework/ui/ZarvoMsgTipWindow.h"
-#include "ui/UiHooks.h"
 #include "ui/UiText.h"
 
 namespace ui {
@@ -63,14 +63,14 @@ void ResetFloorWindow::OnCloseClick() {
 
 void ResetFloorWindow::OnResetClick() {
     if (!floorInfo) return;
-    if (!hooks::IsRewardedReady()) {
+    if (!economy::IsRewardedReady()) {
         framework::ZarvoMsgTipWindow::ShowNoAdTip();
         return;
     }
     // The video may end after the window was closed or bound to another floor: the reward goes
     // to the floor the player asked for, and only while that offer is still valid.
     economy::FloorInfo* floor = floorInfo;
-    hooks::ShowRewarded(kPlacement, [this, floor] {
+    economy::ShowRewarded(kPlacement, [this, floor] {
         floorInfo = floor;
         SuccessAD();
     });

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "camera/EffectStarters.h"
 #include "economy/WorldMgr.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
@@ -15,8 +16,8 @@
 #include "framework/tools/ToolMgr.h"
 #include "framework/tools/Util.h"
 #include "framework/ui/UIRootTwoD.h"
+#include "framework/ui/WindowMgr.h"
 #include "ui/SettingWindow.h"
-#include "ui/UiHooks.h"
 #include "ui/UiText.h"
 
 namespace ui {
@@ -32,13 +33,15 @@ std::string Amount(double value) { return framework::ToolMgr::ACNum(value, false
 }  // namespace
 
 void TopDataWindow::InitCtrl() {
-    imgDiamond = FindCtrl<engine::ui::Image>("Root/imgDiamondBG/imgDiamond");
-    txtDiamond = FindCtrl<engine::ui::Text>("Root/imgDiamondBG/txtDiamond");
-    imgMoney = FindCtrl<engine::ui::Image>("Root/IncomeBg/imgMoney");
-    txtMoney = FindCtrl<engine::ui::Text>("Root/IncomeBg/txtMoney");
-    txtSecondIncome = FindCtrl<engine::ui::Text>("Root/IncomeBg/txtMoney (1)");
-    txtMul = FindCtrl("Root/IncomeBg/txtMoney (1)/txtMul");
-    btnSet = FindCtrl<engine::ui::Button>("Root/BtnSet");
+    framework::Util::BindControls(node(), {
+        {"Root/imgDiamondBG/imgDiamond", imgDiamond},
+        {"Root/imgDiamondBG/txtDiamond", txtDiamond},
+        {"Root/IncomeBg/imgMoney", imgMoney},
+        {"Root/IncomeBg/txtMoney", txtMoney},
+        {"Root/IncomeBg/txtMoney (1)", txtSecondIncome},
+        {"Root/IncomeBg/txtMoney (1)/txtMul", txtMul},
+        {"Root/BtnSet", btnSet},
+    });
 }
 
 void TopDataWindow::InitBtn() {
@@ -105,19 +108,19 @@ void TopDataWindow::OnSetClick() {
 void TopDataWindow::OnSceneClick() {
     if (!economy::WorldMgr::Exists() || economy::WorldMgr::Instance().curSceneType == economy::SceneType::World) return;
     Send::SendMsg(SendType::ChangeScene, economy::SceneType::World);
-    hooks::CloseShopWindow();
+    framework::WindowMgr::Instance().CloseWindow("ShopWindow");
 }
 
 void TopDataWindow::OnMovieClick() {
     if (!economy::WorldMgr::Exists() || economy::WorldMgr::Instance().curSceneType == economy::SceneType::Movie) return;
     Send::SendMsg(SendType::ChangeScene, economy::SceneType::Movie);
-    hooks::CloseShopWindow();
+    framework::WindowMgr::Instance().CloseWindow("ShopWindow");
 }
 
 void TopDataWindow::OnShopClick() {
     if (!economy::WorldMgr::Exists() || economy::WorldMgr::Instance().curSceneType == economy::SceneType::Shop) return;
     economy::WorldMgr::Instance().curSceneType = economy::SceneType::Shop;
-    hooks::OpenShopWindow();
+    framework::WindowMgr::Instance().OpenWindow("ShopWindow");
 }
 
 // --- flying coins -------------------------------------------------------------------------
@@ -136,7 +139,7 @@ void TopDataWindow::ShowFlyCoin(int type, engine::Vec3 from, int count) {
     for (int i = 0; i < count; ++i) {
         engine::Node* fx = framework::ObjectPool::Instance().Get(kParticlePool, kFlyTemplate, canvas, true);
         if (!fx) return;
-        hooks::StartFlyCoin(*fx, icon, from, target);
+        camera::StartFlyCoin(*fx, icon, from, target);
     }
 }
 

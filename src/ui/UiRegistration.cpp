@@ -2,6 +2,7 @@
 
 #include "engine/ui/RecyclingScrollList.h"
 #include "framework/ui/WindowRegistration.h"
+#include "ui/CameraAnswers.h"
 #include "ui/MainWindow.h"
 #include "ui/NewSceneWindow.h"
 #include "ui/ResetFloorWindow.h"
@@ -17,6 +18,7 @@ void RegisterUiComponents() {
     framework::RegisterWindowType<ResetFloorWindow>();
     framework::RegisterWindowType<NewSceneWindow>();
     framework::RegisterWindowType<SettingWindow>();
+    InstallCameraAnswers();
 }
 
 }  // namespace ui

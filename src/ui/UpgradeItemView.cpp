@@ -33,24 +33,6 @@ using framework::Handler;
 using framework::Send;
 using framework::SendType;
 
-template <class T>
-T* ComponentAt(engine::Node& cell, std::string_view path) {
-    engine::Node* child = cell.Find(path);
-    if (!child) {
-        engine::Log::Error("UpgradeItemView: no child " + std::string(path) + " under " + cell.FullPath());
-        return nullptr;
-    }
-    T* component = child->GetComponent<T>();
-    if (!component) engine::Log::Error("UpgradeItemView: " + child->FullPath() + " lacks the expected component");
-    return component;
-}
-
-engine::Node* NodeAt(engine::Node& cell, std::string_view path) {
-    engine::Node* child = cell.Find(path);
-    if (!child) engine::Log::Error("UpgradeItemView: no child " + std::string(path) + " under " + cell.FullPath());
-    return child;
-}
-
 // Animations are assets of their own: a row without one still works.
 engine::Animator* AnimatorOf(engine::Component* component) {
     return component ? component->node().GetComponent<engine::Animator>() : nullptr;
@@ -65,36 +47,37 @@ void Restart(engine::Animator* animator) {
 double Gold() { return framework::CurrencyMgr::Instance().Gold(); }
 
 bool WorldHasBoss() {
-    const economy::WorldInfo* world =
-        economy::WorldMgr::Exists() ? economy::WorldMgr::Instance().GetCurrentWorldInfo() : nullptr;
+    const economy::WorldInfo* world = economy::CurrentWorld();
     return world && world->HasBoss();
 }
 
 }  // namespace
 
 UpgradeItemView::UpgradeItemView(engine::Node& cell) : cell_(&cell), cellRef_(cell.Weak()) {
-    btnUpgrade = ComponentAt<engine::ui::Button>(cell, "btnUpgrade");
-    btnUnlockGray = NodeAt(cell, "btnUpgrade/btngray");
-    btnUpgradeGray = NodeAt(cell, "btnUnlock/btngray");
-    btnUnlock = ComponentAt<engine::ui::Button>(cell, "btnUnlock");
-    btnUnlocking = ComponentAt<engine::ui::Button>(cell, "btnUnlocking");
-    txtUnlockMoney = ComponentAt<engine::ui::Text>(cell, "btnUnlock/txtMoney");
-    txtUpCost = ComponentAt<engine::ui::Text>(cell, "btnUpgrade/txtMoney");
-    imgIcon = ComponentAt<engine::ui::Image>(cell, "IconBG/imgIcon");
-    txtLevel = ComponentAt<engine::ui::Text>(cell, "IconBG/txtLevel");
-    txtDesc = ComponentAt<engine::ui::Text>(cell, "txtDesc");
-    txtIncome = ComponentAt<engine::ui::Text>(cell, "txtIncome");
-    imgFill = ComponentAt<engine::ui::Image>(cell, "imgStarBG/stars");
-    startsTR = NodeAt(cell, "imgStarBG/stars");
+    framework::Util::BindControls(cell, {
+        {"btnUpgrade", btnUpgrade},
+        {"btnUpgrade/btngray", btnUnlockGray},
+        {"btnUnlock/btngray", btnUpgradeGray},
+        {"btnUnlock", btnUnlock},
+        {"btnUnlocking", btnUnlocking},
+        {"btnUnlock/txtMoney", txtUnlockMoney},
+        {"btnUpgrade/txtMoney", txtUpCost},
+        {"IconBG/imgIcon", imgIcon},
+        {"IconBG/txtLevel", txtLevel},
+        {"txtDesc", txtDesc},
+        {"txtIncome", txtIncome},
+        {"imgStarBG/stars", imgFill},
+        {"imgStarBG/stars", startsTR},
+        {"imgUnknow", imgUnknow},
+        {"btnUpgrade/getCoin/getCoinFX", getCoinFX},
+        {"btnReset", btnReset},
+        {"IconBG/imgRank", imgRank},
+        {"Finger_BG", Finger},
+    });
     if (startsTR) {
         for (size_t i = 0; i < startsTR->ChildCount(); ++i) starList.push_back(startsTR->Child(i));
     }
-    imgUnknow = NodeAt(cell, "imgUnknow");
     if (imgUnknow) unknowRect = imgUnknow->GetComponent<engine::ui::RectTransform>();
-    getCoinFX = ComponentAt<engine::ParticleSystem>(cell, "btnUpgrade/getCoin/getCoinFX");
-    btnReset = ComponentAt<engine::ui::Button>(cell, "btnReset");
-    imgRank = ComponentAt<engine::ui::Image>(cell, "IconBG/imgRank");
-    Finger = NodeAt(cell, "Finger_BG");
     incomeAnim = AnimatorOf(txtIncome);
     upgradeAnim = AnimatorOf(btnUpgrade);
     unlockAnim = AnimatorOf(btnUnlock);

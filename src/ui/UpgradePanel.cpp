@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "camera/CameraMgr.h"
 #include "economy/WorldInfo.h"
 #include "economy/WorldMgr.h"
 #include "engine/scene/Node.h"
@@ -13,8 +14,8 @@
 #include "framework/bus/Handler.h"
 #include "framework/bus/Send.h"
 #include "framework/managers/SoundMgr.h"
+#include "framework/tools/Util.h"
 #include "ui/MainWindow.h"
-#include "ui/UiHooks.h"
 #include "ui/Visibility.h"
 
 namespace ui {
@@ -25,12 +26,6 @@ using framework::Handler;
 using framework::Send;
 using framework::SendType;
 
-engine::Node* FindChild(engine::Node& go, std::string_view path) {
-    engine::Node* found = go.Find(path);
-    if (!found) engine::Log::Error("UpgradePanel: no child " + std::string(path) + " under " + go.FullPath());
-    return found;
-}
-
 bool IsMovieMode() {
     return economy::WorldMgr::Exists() && economy::WorldMgr::Instance().curSceneType == economy::SceneType::Movie;
 }
@@ -39,16 +34,18 @@ bool IsMovieMode() {
 
 UpgradePanel::UpgradePanel(engine::Node& panel, MainWindow* owner) : go(&panel), owner_(owner) {
     imgPanel = panel.GetComponent<engine::ui::Image>();
-    scrollView = FindChild(panel, "BG/Scroll View");
+    framework::Util::BindControls(panel, {
+        {"BG/Scroll View", scrollView},
+        {"btnArrow/btnArrow", btnArrow},
+        {"btnArrow/imgArrow", imgArrow},
+        {"btnArrow", imgBtnArrow},
+        {"btnClose", btnFightClose},
+        {"btnClose/Tip", canUpgradeTip},
+        {"bg", bg},
+        {"BG", BG},
+    });
     if (scrollView) circularScroll = scrollView->GetOrAddComponent<engine::ui::RecyclingScrollList>();
     listRef_ = engine::ComponentRef<engine::ui::RecyclingScrollList>(circularScroll);
-    if (engine::Node* arrow = FindChild(panel, "btnArrow/btnArrow")) btnArrow = arrow->GetComponent<engine::ui::Button>();
-    imgArrow = FindChild(panel, "btnArrow/imgArrow");
-    imgBtnArrow = FindChild(panel, "btnArrow");
-    if (engine::Node* close = FindChild(panel, "btnClose")) btnFightClose = close->GetComponent<engine::ui::Button>();
-    canUpgradeTip = FindChild(panel, "btnClose/Tip");
-    bg = FindChild(panel, "bg");
-    BG = FindChild(panel, "BG");
     if (circularScroll) {
         circularScroll->SetCellCallback([this](engine::Node& cell, int index) { ScrollCallBack(cell, index); });
         circularScroll->SetReturnCallback([this](engine::Node& cell, int /*index*/) { TryRemoveItem(cell); });
@@ -89,8 +86,8 @@ void UpgradePanel::OnOpen(engine::Node* bottomAnchor) {
 // Ten rows, or fewer for a world with fewer floors, so no row is ever asked for a floor that
 // does not exist.
 int UpgradePanel::CellCount() {
-    if (!economy::WorldMgr::Exists()) return 0;
-    const size_t floors = economy::WorldMgr::Instance().GetCurFloorDic().size();
+    const economy::WorldInfo* world = economy::CurrentWorld();
+    const size_t floors = world ? world->floorDic.size() : 0;
     return static_cast<int>(std::min<size_t>(floors, kCellCount));
 }
 
@@ -132,10 +129,10 @@ void UpgradePanel::ScrollCallBack(engine::Node& cell, int ID) {
     if (ID < 1 || ID > kCellCount) return;
     const bool bound = std::any_of(upgradeList.begin(), upgradeList.end(),
                                    [&](const std::unique_ptr<UpgradeItemView>& row) { return &row->Cell() == &cell; });
-    if (bound || !economy::WorldMgr::Exists()) return;
-    const auto& floors = economy::WorldMgr::Instance().GetCurFloorDic();
+    if (bound) return;
+    const economy::WorldInfo* world = economy::CurrentWorld();
     // A world with fewer floors than cells leaves the extra cells empty.
-    if (static_cast<size_t>(ID) > floors.size()) {
+    if (!world || static_cast<size_t>(ID) > world->floorDic.size()) {
         cell.SetActive(false);
         return;
     }
@@ -143,9 +140,9 @@ void UpgradePanel::ScrollCallBack(engine::Node& cell, int ID) {
     UpgradeItemView& view = *row;
     upgradeList.push_back(std::move(row));
     view.ClearData();
-    auto it = floors.begin();
+    auto it = world->floorDic.begin();
     std::advance(it, ID - 1);
-    view.SetData(it->second.get());
+    view.SetData(it->value.get());
 }
 
 void UpgradePanel::TryRemoveItem(engine::Node& cell) {
@@ -176,8 +173,7 @@ void UpgradePanel::SetActive(bool isActive) {
 bool UpgradePanel::IsListShowing() const { return go->ActiveSelf() && BG && BG->ActiveSelf(); }
 
 void UpgradePanel::RefreshTip() {
-    const economy::WorldInfo* world =
-        economy::WorldMgr::Exists() ? economy::WorldMgr::Instance().GetCurrentWorldInfo() : nullptr;
+    const economy::WorldInfo* world = economy::CurrentWorld();
     SetVisible(canUpgradeTip, world && world->CanUpgrade());
 }
 
@@ -185,7 +181,7 @@ void UpgradePanel::OnArrowClick() {
     isUp = !isUp;
     Move();
     framework::SoundMgr::Instance().PlaySound("click");
-    hooks::CameraOnChangeUpgrade(isUp, false, false);
+    if (camera::CameraMgr::Exists()) camera::CameraMgr::Instance().OnChangeUpgrade(isUp, false, false);
     SetActive(true);
     if (owner_) {
         owner_->SetStrengthenPanel(false);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
-#include "camera/CameraLinks.h"
+#include "camera/CameraLink.h"
 #include "camera/CameraMgr.h"
 #include "camera/CameraRig.h"
 #include "economy/EconomyFixture.h"
@@ -15,6 +16,31 @@
 #include "framework/data/RefWorld.h"
 
 namespace camera::test {
+
+// What the screens above the camera answer, as a test sets them; what it leaves unset gets the
+// camera's neutral answer.
+struct ScreenAnswers {
+    bool tornadoGame = false;
+    std::optional<bool> panelUp;
+    bool dragHint = false;
+    engine::Node* mainWindow = nullptr;
+};
+
+// Reads the test's answers at every question, so a change shows at once.
+class FakeSurroundings final : public CameraSurroundings {
+public:
+    explicit FakeSurroundings(const ScreenAnswers& answers) : answers_(answers) {}
+
+    bool IsTornadoGame() const override { return answers_.tornadoGame; }
+    bool IsUpgradePanelUp() const override {
+        return answers_.panelUp ? *answers_.panelUp : CameraSurroundings::IsUpgradePanelUp();
+    }
+    bool IsGuideDragShow() const override { return answers_.dragHint; }
+    engine::Node* MainWindowNode() const override { return answers_.mainWindow; }
+
+private:
+    const ScreenAnswers& answers_;
+};
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 // Reference user-interface units per pixel of the quiet system's 1080 pixel wide screen.
@@ -38,6 +64,9 @@ protected:
         StartWorlds();
         rig = CreateCameraRig();
     }
+
+    // Puts `screens` in place of the neutral answers.
+    void InstallScreens() { CameraLink::Instance().Install(std::make_unique<FakeSurroundings>(screens)); }
 
     static CameraMgr& Mgr() { return CameraMgr::Instance(); }
     static engine::Node& Root() { return *Mgr().cameraRoot; }
@@ -72,6 +101,7 @@ protected:
     }
 
     engine::Node* rig = nullptr;
+    ScreenAnswers screens;
 };
 
 }  // namespace camera::test

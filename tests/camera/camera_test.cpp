@@ -338,12 +338,11 @@ TEST_F(CameraDragTest, TheDragTutorialCompletesOnceItsHintShows) {
     Mgr().Init();
     MsgRecorder seen;
     seen.Listen({SendType::GuideDrag});
-    bool hintShown = false;
-    CameraLinks::Instance().isGuideDragShow = [&hintShown] { return hintShown; };
+    InstallScreens();
 
     Drag({540, 960}, {5, 0}, 3);
     EXPECT_EQ(seen.Count(SendType::GuideDrag), 0u) << "no hint";
-    hintShown = true;
+    screens.dragHint = true;
     Drag({540, 960}, {5, 0}, 3);
     EXPECT_EQ(seen.Count(SendType::GuideDrag), 0u) << "no floor yet";
     Unlock(1);
@@ -401,7 +400,8 @@ TEST_F(CameraLockTest, ReleaseFramesForThePanelAndLetsTheDragBack) {
     for (const Case& c : {Case{SendType::CameraCancelLock, true, kWorldHeight}, Case{SendType::RemoveObstacle, false, 2}}) {
         Unlock(2);
         Mgr().Init();
-        CameraLinks::Instance().isUpgradePanelUp = [up = c.panelUp] { return up; };
+        screens.panelUp = c.panelUp;
+        InstallScreens();
         Send::SendMsg(SendType::CameraRotatoLock);
         Run(0.6f);
         Send::SendMsg(SendType::CameraShake, 2.0f, 1.0f);
@@ -429,7 +429,8 @@ TEST_F(CameraLockTest, AWorldWithABossStartsLocked) {
 
 TEST_F(CameraLockTest, InTheMiniGameLocksShakesAndDragsChangeNothing) {
     Mgr().Init();
-    CameraLinks::Instance().isTornadoGame = [] { return true; };
+    screens.tornadoGame = true;
+    InstallScreens();
     const Vec3 position = Root().LocalPosition();
     const Vec3 angles = Root().LocalEulerAngles();
     Send::SendMsg(SendType::CameraRotatoLock);
@@ -478,19 +479,28 @@ protected:
         anchor = tornado->CreateChild("Main Camera");
         anchor->SetLocalPosition({-3.65f, 4.52f, 0});
         anchor->SetLocalEulerAngles({20, 90, 0});
-        CameraLinks& links = CameraLinks::Instance();
-        links.isTornadoGame = [this] { return running; };
-        links.miniGamePlayer = [this] {
+        CameraLink::Instance().Install(std::make_unique<MiniGame>(*this));
+    }
+
+    // The running mini-game as this test holds it.
+    class MiniGame final : public CameraSurroundings {
+    public:
+        explicit MiniGame(const CameraMiniGameTest& test) : test_(test) {}
+        bool IsTornadoGame() const override { return test_.running; }
+        MiniGamePlayer MiniGameTornado() const override {
             MiniGamePlayer player;
-            player.tornado = tornado;
-            player.heading = heading;
-            player.cameraAnchor = anchor;
-            player.playerLevel = level;
-            player.speedMul = speedMul;
+            player.tornado = test_.tornado;
+            player.heading = test_.heading;
+            player.cameraAnchor = test_.anchor;
+            player.playerLevel = test_.level;
+            player.speedMul = test_.speedMul;
             player.cameraOffset = 1.5f;
             return player;
-        };
-    }
+        }
+
+    private:
+        const CameraMiniGameTest& test_;
+    };
 
     void Enter() {
         running = true;

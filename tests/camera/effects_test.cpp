@@ -69,7 +69,8 @@ TEST_F(EffectsTest, AnExplosionBurstsAtThePositionAndGoesBackAfterTwoSeconds) {
 TEST_F(EffectsTest, AFlyTextShowsThePlusAmountOverTheMainWindowWithCoins) {
     EXPECT_EQ(FxMgr::FlyTextOf(1234), "+1.23K");
     engine::Node* window = scene().CreateNode("MainWindow");
-    CameraLinks::Instance().mainWindowNode = [window] { return window; };
+    screens.mainWindow = window;
+    InstallScreens();
 
     Send::SendMsg(SendType::FlyText, 1234.0);
     engine::Node* label = window->Find("MoneyCount(Clone)");

@@ -8,6 +8,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/Log.h"
@@ -16,6 +17,7 @@
 #include "engine/resources/Resources.h"
 #include "framework/data/D2TableMgr.h"
 #include "framework/data/LocalAssetMgr.h"
+#include "framework/data/OrderedMap.h"
 #include "framework/data/RefBoss.h"
 #include "framework/data/RefDataMgr.h"
 #include "framework/data/RefFloor.h"
@@ -256,6 +258,108 @@ TEST_F(TablesReaders, ListsAndValuesParsedFromText) {
     EXPECT_EQ(RefBase::ParseValue<int64_t>("-9000000000"), std::optional<int64_t>(-9000000000LL));
     EXPECT_EQ(RefBase::ParseValue<double>(""), std::optional<double>(0.0));
     EXPECT_EQ(RefBase::ParseValue<UpgradeType>("Legend"), std::nullopt);
+}
+
+// A record read through a column table, with a field of every kind a column fills and two
+// columns that the tables below lack.
+class FwColumns : public RefRecord<FwColumns, int32_t> {
+public:
+    static constexpr std::string_view kClassName = "FwColumns";
+    static constexpr std::string_view kKeyName = "Id";
+
+    int32_t id = -1;
+    int32_t absent = -1;
+    int64_t big = -1;
+    float ratio = -1;
+    double amount = -1;
+    bool on = false;
+    std::string text = "unset";
+    UpgradeType kind = UpgradeType::Epic;
+    std::vector<int32_t> levels{-1};
+    std::vector<std::string> names;
+    float alsoAbsent = -1;
+
+    void LoadByLine(const TableRow& value, int rowLine) override {
+        static constexpr std::tuple kColumns{
+            Column{"Id", &FwColumns::id},         Column{"Absent", &FwColumns::absent}, Column{"Big", &FwColumns::big},
+            Column{"Ratio", &FwColumns::ratio},   Column{"Amount", &FwColumns::amount}, Column{"On", &FwColumns::on},
+            Column{"Text", &FwColumns::text},     Column{"Kind", &FwColumns::kind},     Column{"Levels", &FwColumns::levels},
+            Column{"Names", &FwColumns::names},   Column{"AlsoAbsent", &FwColumns::alsoAbsent},
+        };
+        ReadColumns(value, rowLine, kColumns);
+    }
+};
+
+std::vector<std::string> ErrorMessages(const engine::MemoryLogSink& log) {
+    std::vector<std::string> messages;
+    for (const auto& entry : log.Entries()) {
+        if (entry.level == LogLevel::Error) messages.push_back(entry.message);
+    }
+    return messages;
+}
+
+TEST_F(TablesReaders, AColumnTableFillsEachFieldByItsTypeAndReportsAbsentColumnsInItsOrder) {
+    D2TableMgr::LoadByTable<FwColumns>("fw",
+                                       "t\nId\tBig\tRatio\tAmount\tOn\tText\tKind\tLevels\tNames\n"
+                                       "1\t3000000000\t0.5\t1e300\tTRUE\t a b \tcommon\t3;5\tx;y\n"
+                                       "2\t1\t1\t1\tfalse\tt\tLegend\t\t\n");
+    ASSERT_EQ(FwColumns::cacheMap().size(), 1u);
+    const FwColumns* row = FwColumns::cacheMap().Find(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->id, 1);
+    EXPECT_EQ(row->absent, 0) << "an absent column is the neutral value";
+    EXPECT_EQ(row->big, 3000000000LL);
+    EXPECT_FLOAT_EQ(row->ratio, 0.5f);
+    EXPECT_DOUBLE_EQ(row->amount, 1e300);
+    EXPECT_TRUE(row->on);
+    EXPECT_EQ(row->text, "a b");
+    EXPECT_EQ(row->kind, UpgradeType::Common);
+    EXPECT_EQ(row->levels, (std::vector<int32_t>{3, 5}));
+    EXPECT_EQ(row->names, (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(row->alsoAbsent, 0.0f);
+    EXPECT_EQ(ErrorMessages(*log), (std::vector<std::string>{
+                                       "表\"FwColumns\"：第3行第Absent列数据填写错误: ",
+                                       "表\"FwColumns\"：第3行第AlsoAbsent列数据填写错误: ",
+                                       "表\"FwColumns\"：第4行第Absent列数据填写错误: ",
+                                       "表\"FwColumns\"：第4行第Kind列数据填写错误: Legend",
+                                       "表\"FwColumns\"：第4行第AlsoAbsent列数据填写错误: ",
+                                       "fw表第4行解析错误 字段填写错误或是枚举不存在或是存在空行",
+                                   }));
+}
+
+// --- Ordered map ------------------------------------------------------------------------------
+
+TEST(TablesOrderedMap, OwnedModelsAreFoundAsModelsInAddingOrderAndAPresentKeyKeepsItsModel) {
+    OrderedMap<int, std::unique_ptr<std::string>> map;
+    EXPECT_EQ(map.First(), nullptr);
+    std::string* two = map.Add(2, std::make_unique<std::string>("two"));
+    ASSERT_NE(two, nullptr);
+    ASSERT_NE(map.Add(1, std::make_unique<std::string>("one")), nullptr);
+    EXPECT_EQ(map.Add(2, std::make_unique<std::string>("again")), nullptr);
+
+    const auto& view = map;
+    std::string* found = view.Find(2);
+    EXPECT_EQ(found, two) << "a const map still answers the model to change";
+    EXPECT_EQ(*two, "two");
+    EXPECT_EQ(view.First(), two);
+    EXPECT_EQ(view.Find(3), nullptr);
+    EXPECT_TRUE(view.Contains(1));
+    std::vector<int> keys;
+    for (const auto& [key, model] : view) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<int>{2, 1}));
+}
+
+TEST(TablesOrderedMap, StoringUnderAPresentKeyOverwritesInPlaceWhereAddingLeavesTheValue) {
+    OrderedMap<std::string, int> map;
+    const int& a = map.Store("a", 1);
+    map.Store("b", 2);
+    EXPECT_EQ(map.Add("a", 9), nullptr);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(&map.Store("a", 3), &a);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(map.Find("a"), &a);
+    EXPECT_EQ(map.size(), 2u);
+    EXPECT_EQ(map.begin()->key, "a") << "overwriting keeps the first place";
 }
 
 // --- Loading into records and lookups ---------------------------------------------------------

@@ -17,8 +17,15 @@ namespace framework {
 // the record class, the row's number, the column and the cell text.
 std::string CellErrorText(std::string_view className, int rowLine, std::string_view column, std::string_view cell);
 
+// A cell read as a list: the cell split at ";", every piece parsed by RefBase::ParseValue.
+template <class T>
+inline constexpr bool kIsCellList = false;
+template <class T>
+inline constexpr bool kIsCellList<std::vector<T>> = true;
+
 // Base of every table record. A record is filled from one row: the loader calls LoadByLine,
-// in which the record reads its columns with the typed readers, then ClearData.
+// in which the record reads its columns (through its column table, see RefRecord, or with the
+// typed readers), then ClearData.
 //
 // Readers answer a neutral value (0, false, empty) for an empty cell or a text that does not
 // parse, and log when the column does not exist. An enumeration name that names no member
@@ -72,6 +79,11 @@ protected:
     // The cell split at ";"; an empty cell is an empty list.
     template <class T>
     std::vector<T> GetList(std::string_view key) const;
+
+    // The cell read by the reader of the field's type: int32_t, int64_t, float, double, bool,
+    // std::string, a named enumeration or a std::vector of one of those.
+    template <class Field>
+    Field ReadField(std::string_view key);
 
 private:
     // The cell, or nullptr (logged) when the column does not exist.
@@ -144,6 +156,29 @@ std::vector<T> RefBase::GetList(std::string_view key) const {
     const std::string* cell = Cell(key);
     if (!cell || cell->empty()) return {};
     return GetList<T>(*cell, ';');
+}
+
+template <class Field>
+Field RefBase::ReadField(std::string_view key) {
+    if constexpr (std::is_same_v<Field, int32_t>) {
+        return GetInt(key);
+    } else if constexpr (std::is_same_v<Field, int64_t>) {
+        return GetLong(key);
+    } else if constexpr (std::is_same_v<Field, float>) {
+        return GetFloat(key);
+    } else if constexpr (std::is_same_v<Field, double>) {
+        return GetDouble(key);
+    } else if constexpr (std::is_same_v<Field, bool>) {
+        return GetBool(key);
+    } else if constexpr (std::is_same_v<Field, std::string>) {
+        return GetString(key);
+    } else if constexpr (NamedEnum<Field>) {
+        return GetEnum<Field>(key);
+    } else {
+        static_assert(kIsCellList<Field>,
+                      "a column fills an int32_t, int64_t, float, double, bool, text, named enumeration or list field");
+        return GetList<typename Field::value_type>(key);
+    }
 }
 
 }  // namespace framework

@@ -3,9 +3,11 @@
 namespace framework {
 
 void RefBoss::LoadByLine(const TableRow& value, int rowLine) {
-    RefBase::LoadByLine(value, rowLine);
-    Index = GetInt("Index");
-    HP = GetInt("HP");
+    static constexpr std::tuple kColumns{
+        Column{"Index", &RefBoss::Index},
+        Column{"HP", &RefBoss::HP},
+    };
+    ReadColumns(value, rowLine, kColumns);
 }
 
 }  // namespace framework

@@ -3,12 +3,14 @@
 namespace framework {
 
 void RefFloor::LoadByLine(const TableRow& value, int rowLine) {
-    RefBase::LoadByLine(value, rowLine);
-    FloorID = GetInt("FloorID");
-    WorldID = GetInt("WorldID");
-    GrindRate = GetInt("GrindRate");
-    Desc = GetString("Desc");
-    Index = GetInt("Index");
+    static constexpr std::tuple kColumns{
+        Column{"FloorID", &RefFloor::FloorID},
+        Column{"WorldID", &RefFloor::WorldID},
+        Column{"GrindRate", &RefFloor::GrindRate},
+        Column{"Desc", &RefFloor::Desc},
+        Column{"Index", &RefFloor::Index},
+    };
+    ReadColumns(value, rowLine, kColumns);
 }
 
 }  // namespace framework

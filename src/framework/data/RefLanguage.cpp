@@ -53,22 +53,24 @@ std::string RefLanguage::GetValue(std::string_view key, int language) {
 }
 
 void RefLanguage::LoadByLine(const TableRow& value, int rowLine) {
-    RefBase::LoadByLine(value, rowLine);
-    Key = GetString("Key");
-    CN = GetString("CN");
-    DE = GetString("DE");
-    ES = GetString("ES");
-    FR = GetString("FR");
-    ID = GetString("ID");
-    IT = GetString("IT");
-    JA = GetString("JA");
-    KO = GetString("KO");
-    PT = GetString("PT");
-    RU = GetString("RU");
-    TH = GetString("TH");
-    TR = GetString("TR");
-    VI = GetString("VI");
-    ZH_TW = GetString("ZH_TW");
+    static constexpr std::tuple kColumns{
+        Column{"Key", &RefLanguage::Key},
+        Column{"CN", &RefLanguage::CN},
+        Column{"DE", &RefLanguage::DE},
+        Column{"ES", &RefLanguage::ES},
+        Column{"FR", &RefLanguage::FR},
+        Column{"ID", &RefLanguage::ID},
+        Column{"IT", &RefLanguage::IT},
+        Column{"JA", &RefLanguage::JA},
+        Column{"KO", &RefLanguage::KO},
+        Column{"PT", &RefLanguage::PT},
+        Column{"RU", &RefLanguage::RU},
+        Column{"TH", &RefLanguage::TH},
+        Column{"TR", &RefLanguage::TR},
+        Column{"VI", &RefLanguage::VI},
+        Column{"ZH_TW", &RefLanguage::ZH_TW},
+    };
+    ReadColumns(value, rowLine, kColumns);
 }
 
 std::string RefLanguage::GetValue(std::string_view key) {

@@ -15,11 +15,13 @@ const RefMiniGame* RefMiniGame::GetRefByScene(std::string_view scene) {
 }
 
 void RefMiniGame::LoadByLine(const TableRow& value, int rowLine) {
-    RefBase::LoadByLine(value, rowLine);
-    Index = GetInt("Index");
-    Scene = GetString("Scene");
-    UpgradeList = GetList<int32_t>("UpgradeList");
-    PlayerLevel = GetInt("PlayerLevel");
+    static constexpr std::tuple kColumns{
+        Column{"Index", &RefMiniGame::Index},
+        Column{"Scene", &RefMiniGame::Scene},
+        Column{"UpgradeList", &RefMiniGame::UpgradeList},
+        Column{"PlayerLevel", &RefMiniGame::PlayerLevel},
+    };
+    ReadColumns(value, rowLine, kColumns);
 }
 
 }  // namespace framework

@@ -3,9 +3,11 @@
 namespace framework {
 
 void RefProduct::LoadByLine(const TableRow& value, int rowLine) {
-    RefBase::LoadByLine(value, rowLine);
-    Lv = GetInt("Lv");
-    Speed = GetFloat("Speed");
+    static constexpr std::tuple kColumns{
+        Column{"Lv", &RefProduct::Lv},
+        Column{"Speed", &RefProduct::Speed},
+    };
+    ReadColumns(value, rowLine, kColumns);
 }
 
 }  // namespace framework

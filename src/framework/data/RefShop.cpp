@@ -3,14 +3,16 @@
 namespace framework {
 
 void RefShop::LoadByLine(const TableRow& value, int rowLine) {
-    RefBase::LoadByLine(value, rowLine);
-    ItemId = GetInt("ItemId");
-    UnLockType = GetEnum<framework::UnLockType>("UnLockType");
-    ItemType = GetEnum<framework::ItemType>("ItemType");
-    Param = GetInt("Param");
-    Value = GetInt("Value");
-    Desc = GetString("Desc");
-    Icon = GetString("Icon");
+    static constexpr std::tuple kColumns{
+        Column{"ItemId", &RefShop::ItemId},
+        Column{"UnLockType", &RefShop::UnLockType},
+        Column{"ItemType", &RefShop::ItemType},
+        Column{"Param", &RefShop::Param},
+        Column{"Value", &RefShop::Value},
+        Column{"Desc", &RefShop::Desc},
+        Column{"Icon", &RefShop::Icon},
+    };
+    ReadColumns(value, rowLine, kColumns);
 }
 
 }  // namespace framework

@@ -3,10 +3,12 @@
 namespace framework {
 
 void RefSign::LoadByLine(const TableRow& value, int rowLine) {
-    RefBase::LoadByLine(value, rowLine);
-    Day = GetInt("Day");
-    RewardType = GetEnum<framework::RewardType>("RewardType");
-    RewardNum = GetInt("RewardNum");
+    static constexpr std::tuple kColumns{
+        Column{"Day", &RefSign::Day},
+        Column{"RewardType", &RefSign::RewardType},
+        Column{"RewardNum", &RefSign::RewardNum},
+    };
+    ReadColumns(value, rowLine, kColumns);
 }
 
 }  // namespace framework

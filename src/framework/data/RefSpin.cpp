@@ -3,11 +3,13 @@
 namespace framework {
 
 void RefSpin::LoadByLine(const TableRow& value, int rowLine) {
-    RefBase::LoadByLine(value, rowLine);
-    Index = GetInt("Index");
-    RewardType = GetEnum<framework::RewardType>("RewardType");
-    Value = GetInt("Value");
-    Probability = GetInt("Probability");
+    static constexpr std::tuple kColumns{
+        Column{"Index", &RefSpin::Index},
+        Column{"RewardType", &RefSpin::RewardType},
+        Column{"Value", &RefSpin::Value},
+        Column{"Probability", &RefSpin::Probability},
+    };
+    ReadColumns(value, rowLine, kColumns);
 }
 
 }  // namespace framework

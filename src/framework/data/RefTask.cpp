@@ -3,10 +3,12 @@
 namespace framework {
 
 void RefTask::LoadByLine(const TableRow& value, int rowLine) {
-    RefBase::LoadByLine(value, rowLine);
-    TaskId = GetInt("TaskId");
-    TaskType = GetEnum<framework::TaskType>("TaskType");
-    Condition = GetInt("Condition");
+    static constexpr std::tuple kColumns{
+        Column{"TaskId", &RefTask::TaskId},
+        Column{"TaskType", &RefTask::TaskType},
+        Column{"Condition", &RefTask::Condition},
+    };
+    ReadColumns(value, rowLine, kColumns);
 }
 
 }  // namespace framework

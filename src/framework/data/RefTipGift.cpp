@@ -3,10 +3,12 @@
 namespace framework {
 
 void RefTipGift::LoadByLine(const TableRow& value, int rowLine) {
-    RefBase::LoadByLine(value, rowLine);
-    Index = GetInt("Index");
-    TipGiftType = GetEnum<framework::TipGiftType>("TipGiftType");
-    Desc = GetString("Desc");
+    static constexpr std::tuple kColumns{
+        Column{"Index", &RefTipGift::Index},
+        Column{"TipGiftType", &RefTipGift::TipGiftType},
+        Column{"Desc", &RefTipGift::Desc},
+    };
+    ReadColumns(value, rowLine, kColumns);
 }
 
 }  // namespace framework

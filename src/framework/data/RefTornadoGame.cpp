@@ -3,13 +3,15 @@
 namespace framework {
 
 void RefTornadoGame::LoadByLine(const TableRow& value, int rowLine) {
-    RefBase::LoadByLine(value, rowLine);
-    Index = GetInt("Index");
-    Name = GetString("Name");
-    Icon = GetString("Icon");
-    UnlockFloor = GetInt("UnlockFloor");
-    Scene = GetString("Scene");
-    Time = GetFloat("Time");
+    static constexpr std::tuple kColumns{
+        Column{"Index", &RefTornadoGame::Index},
+        Column{"Name", &RefTornadoGame::Name},
+        Column{"Icon", &RefTornadoGame::Icon},
+        Column{"UnlockFloor", &RefTornadoGame::UnlockFloor},
+        Column{"Scene", &RefTornadoGame::Scene},
+        Column{"Time", &RefTornadoGame::Time},
+    };
+    ReadColumns(value, rowLine, kColumns);
 }
 
 }  // namespace framework

@@ -3,9 +3,11 @@
 namespace framework {
 
 void RefUnits::LoadByLine(const TableRow& value, int rowLine) {
-    RefBase::LoadByLine(value, rowLine);
-    UnitsID = GetInt("UnitsID");
-    Part = GetString("Part");
+    static constexpr std::tuple kColumns{
+        Column{"UnitsID", &RefUnits::UnitsID},
+        Column{"Part", &RefUnits::Part},
+    };
+    ReadColumns(value, rowLine, kColumns);
 }
 
 }  // namespace framework

@@ -3,18 +3,20 @@
 namespace framework {
 
 void RefUpgrade::LoadByLine(const TableRow& value, int rowLine) {
-    RefBase::LoadByLine(value, rowLine);
-    Index = GetInt("Index");
-    WorldID = GetInt("WorldID");
-    UpgradeType = GetEnum<framework::UpgradeType>("UpgradeType");
-    Name = GetString("Name");
-    Icon = GetString("Icon");
-    Desc = GetString("Desc");
-    BaseCost = GetInt("BaseCost");
-    Profit = GetFloat("Profit");
-    ProfitType = GetEnum<framework::ProfitType>("ProfitType");
-    Max = GetInt("Max");
-    GrindRate = GetFloat("GrindRate");
+    static constexpr std::tuple kColumns{
+        Column{"Index", &RefUpgrade::Index},
+        Column{"WorldID", &RefUpgrade::WorldID},
+        Column{"UpgradeType", &RefUpgrade::UpgradeType},
+        Column{"Name", &RefUpgrade::Name},
+        Column{"Icon", &RefUpgrade::Icon},
+        Column{"Desc", &RefUpgrade::Desc},
+        Column{"BaseCost", &RefUpgrade::BaseCost},
+        Column{"Profit", &RefUpgrade::Profit},
+        Column{"ProfitType", &RefUpgrade::ProfitType},
+        Column{"Max", &RefUpgrade::Max},
+        Column{"GrindRate", &RefUpgrade::GrindRate},
+    };
+    ReadColumns(value, rowLine, kColumns);
 }
 
 }  // namespace framework

@@ -3,11 +3,13 @@
 namespace framework {
 
 void RefVedio::LoadByLine(const TableRow& value, int rowLine) {
-    RefBase::LoadByLine(value, rowLine);
-    ID = GetInt("ID");
-    Icon = GetString("Icon");
-    Desc = GetString("Desc");
-    Prefab = GetString("Prefab");
+    static constexpr std::tuple kColumns{
+        Column{"ID", &RefVedio::ID},
+        Column{"Icon", &RefVedio::Icon},
+        Column{"Desc", &RefVedio::Desc},
+        Column{"Prefab", &RefVedio::Prefab},
+    };
+    ReadColumns(value, rowLine, kColumns);
 }
 
 }  // namespace framework

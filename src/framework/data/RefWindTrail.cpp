@@ -3,32 +3,34 @@
 namespace framework {
 
 void RefWindTrail::LoadByLine(const TableRow& value, int rowLine) {
-    RefBase::LoadByLine(value, rowLine);
-    Level = GetInt("Level");
-    TrailTime = GetFloat("TrailTime");
-    StartWidth = GetFloat("StartWidth");
-    PeakWidth = GetFloat("PeakWidth");
-    EndWidth = GetFloat("EndWidth");
-    MoveSpeed = GetFloat("MoveSpeed");
-    MinMoveTime = GetFloat("MinMoveTime");
-    MaxMoveTime = GetFloat("MaxMoveTime");
-    RecycleDelay = GetFloat("RecycleDelay");
-    SideOffsetMin = GetFloat("SideOffsetMin");
-    SideOffsetMax = GetFloat("SideOffsetMax");
-    HeightOffsetMin = GetFloat("HeightOffsetMin");
-    HeightOffsetMax = GetFloat("HeightOffsetMax");
-    BezierSegmentCount = GetInt("BezierSegmentCount");
-    DownArcOffsetMin = GetFloat("DownArcOffsetMin");
-    DownArcOffsetMax = GetFloat("DownArcOffsetMax");
-    OuterArcMul = GetFloat("OuterArcMul");
-    SideAngleMul = GetFloat("SideAngleMul");
-    ControlRate1 = GetFloat("ControlRate1");
-    ControlRate2 = GetFloat("ControlRate2");
-    DownControlMul = GetFloat("DownControlMul");
-    HeightControlMul = GetFloat("HeightControlMul");
-    WidthStartTime = GetFloat("WidthStartTime");
-    WidthPeakTime = GetFloat("WidthPeakTime");
-    WidthEndTime = GetFloat("WidthEndTime");
+    static constexpr std::tuple kColumns{
+        Column{"Level", &RefWindTrail::Level},
+        Column{"TrailTime", &RefWindTrail::TrailTime},
+        Column{"StartWidth", &RefWindTrail::StartWidth},
+        Column{"PeakWidth", &RefWindTrail::PeakWidth},
+        Column{"EndWidth", &RefWindTrail::EndWidth},
+        Column{"MoveSpeed", &RefWindTrail::MoveSpeed},
+        Column{"MinMoveTime", &RefWindTrail::MinMoveTime},
+        Column{"MaxMoveTime", &RefWindTrail::MaxMoveTime},
+        Column{"RecycleDelay", &RefWindTrail::RecycleDelay},
+        Column{"SideOffsetMin", &RefWindTrail::SideOffsetMin},
+        Column{"SideOffsetMax", &RefWindTrail::SideOffsetMax},
+        Column{"HeightOffsetMin", &RefWindTrail::HeightOffsetMin},
+        Column{"HeightOffsetMax", &RefWindTrail::HeightOffsetMax},
+        Column{"BezierSegmentCount", &RefWindTrail::BezierSegmentCount},
+        Column{"DownArcOffsetMin", &RefWindTrail::DownArcOffsetMin},
+        Column{"DownArcOffsetMax", &RefWindTrail::DownArcOffsetMax},
+        Column{"OuterArcMul", &RefWindTrail::OuterArcMul},
+        Column{"SideAngleMul", &RefWindTrail::SideAngleMul},
+        Column{"ControlRate1", &RefWindTrail::ControlRate1},
+        Column{"ControlRate2", &RefWindTrail::ControlRate2},
+        Column{"DownControlMul", &RefWindTrail::DownControlMul},
+        Column{"HeightControlMul", &RefWindTrail::HeightControlMul},
+        Column{"WidthStartTime", &RefWindTrail::WidthStartTime},
+        Column{"WidthPeakTime", &RefWindTrail::WidthPeakTime},
+        Column{"WidthEndTime", &RefWindTrail::WidthEndTime},
+    };
+    ReadColumns(value, rowLine, kColumns);
 }
 
 }  // namespace framework

@@ -3,13 +3,15 @@
 namespace framework {
 
 void RefWorld::LoadByLine(const TableRow& value, int rowLine) {
-    RefBase::LoadByLine(value, rowLine);
-    WorldID = GetInt("WorldID");
-    WorldName = GetString("WorldName");
-    Desc = GetString("Desc");
-    Rate = GetInt("GrindRate");
-    Prefab = GetString("Prefab");
-    CameraHeight = GetFloat("CameraHeight");
+    static constexpr std::tuple kColumns{
+        Column{"WorldID", &RefWorld::WorldID},
+        Column{"WorldName", &RefWorld::WorldName},
+        Column{"Desc", &RefWorld::Desc},
+        Column{"GrindRate", &RefWorld::Rate},
+        Column{"Prefab", &RefWorld::Prefab},
+        Column{"CameraHeight", &RefWorld::CameraHeight},
+    };
+    ReadColumns(value, rowLine, kColumns);
 }
 
 }  // namespace framework

@@ -1,7 +1,11 @@
 #include "framework/save/LocalSave.h"
 
+#include <algorithm>
 #include <array>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/save/SaveText.h"
 
@@ -14,6 +18,40 @@ engine::KeyValueStore& Store() { return engine::KeyValueStore::Instance(); }
 void ReportBadText(std::string_view key, std::string_view text, std::string_view kind) {
     engine::Log::Error("LocalSave: \"" + std::string(key) + "\" holds \"" + std::string(text) + "\", which is not " +
                        std::string(kind));
+}
+
+void ReportBadShape(std::string_view key, std::string_view what) {
+    engine::Log::Error("LocalSave: \"" + std::string(key) + "\" holds JSON that is not " + std::string(what) +
+                       " of the expected elements");
+}
+
+// The JSON object stored under the key: null when the key is absent or empty; null and logged
+// when the text is not a JSON object.
+nlohmann::json ReadSavedObject(std::string_view key) {
+    const std::string text = Store().GetString(key);
+    if (text.empty()) return nullptr;
+    nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
+    if (object.is_discarded() || !object.is_object()) {
+        ReportBadText(key, text, "a JSON object");
+        return nullptr;
+    }
+    return object;
+}
+
+void WriteSavedObject(std::string_view key, const nlohmann::json& object) {
+    // A text element that is not valid UTF-8 must not stop the write: it is stored with U+FFFD.
+    Store().SetString(key, object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+template <class T>
+bool ReadJsonArray(const nlohmann::json& array, std::vector<T>& out) {
+    if (!array.is_array()) return false;
+    try {
+        out = array.get<std::vector<T>>();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -71,25 +109,70 @@ void LocalSave::SetDateTime(std::string_view key, const DateTime& value) { Store
 void LocalSave::SaveAll() { Store().Flush(); }
 void LocalSave::DeleteAll() { Store().DeleteAll(); }
 
-nlohmann::json LocalSave::ReadObject(std::string_view key) {
-    const std::string text = Store().GetString(key);
-    if (text.empty()) return nullptr;
-    nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
-    if (object.is_discarded() || !object.is_object()) {
-        ReportBadText(key, text, "a JSON object");
-        return nullptr;
+template <class T>
+std::vector<T> LocalSave::GetList(std::string_view key) {
+    const nlohmann::json object = ReadSavedObject(key);
+    if (object.is_null()) return {};
+    std::vector<T> list;
+    const auto target = object.find("target");
+    if (target == object.end() || !ReadJsonArray(*target, list)) {
+        ReportBadShape(key, "a list");
+        return {};
     }
-    return object;
+    return list;
 }
 
-void LocalSave::WriteObject(std::string_view key, const nlohmann::json& object) {
-    // A text element that is not valid UTF-8 must not stop the write: it is stored with U+FFFD.
-    Store().SetString(key, object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+template <class T>
+void LocalSave::SetList(std::string_view key, const std::vector<T>& list) {
+    WriteSavedObject(key, nlohmann::json{{"target", list}});
 }
 
-void LocalSave::ReportBadShape(std::string_view key, std::string_view what) {
-    engine::Log::Error("LocalSave: \"" + std::string(key) + "\" holds JSON that is not " + std::string(what) +
-                       " of the expected elements");
+template <class K, class V>
+std::map<K, V> LocalSave::GetMap(std::string_view key) {
+    const nlohmann::json object = ReadSavedObject(key);
+    if (object.is_null()) return {};
+    std::vector<K> keys;
+    std::vector<V> values;
+    const auto keysIt = object.find("keys");
+    const auto valuesIt = object.find("values");
+    if (keysIt == object.end() || valuesIt == object.end() || !ReadJsonArray(*keysIt, keys) ||
+        !ReadJsonArray(*valuesIt, values)) {
+        ReportBadShape(key, "a map");
+        return {};
+    }
+    std::map<K, V> map;
+    const size_t count = std::min(keys.size(), values.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (!map.emplace(keys[i], values[i]).second) {
+            engine::Log::Warning("LocalSave: the map under \"" + std::string(key) +
+                                 "\" repeats a key; its first value is kept");
+        }
+    }
+    return map;
 }
+
+template <class K, class V>
+void LocalSave::SetMap(std::string_view key, const std::map<K, V>& map) {
+    nlohmann::json keys = nlohmann::json::array();
+    nlohmann::json values = nlohmann::json::array();
+    for (const auto& [k, v] : map) {
+        keys.push_back(k);
+        values.push_back(v);
+    }
+    WriteSavedObject(key, nlohmann::json{{"keys", std::move(keys)}, {"values", std::move(values)}});
+}
+
+template std::vector<int> LocalSave::GetList<int>(std::string_view);
+template std::vector<std::string> LocalSave::GetList<std::string>(std::string_view);
+template void LocalSave::SetList<int>(std::string_view, const std::vector<int>&);
+template void LocalSave::SetList<std::string>(std::string_view, const std::vector<std::string>&);
+template std::map<int, int> LocalSave::GetMap<int, int>(std::string_view);
+template std::map<int, std::string> LocalSave::GetMap<int, std::string>(std::string_view);
+template std::map<std::string, int> LocalSave::GetMap<std::string, int>(std::string_view);
+template std::map<std::string, std::string> LocalSave::GetMap<std::string, std::string>(std::string_view);
+template void LocalSave::SetMap<int, int>(std::string_view, const std::map<int, int>&);
+template void LocalSave::SetMap<int, std::string>(std::string_view, const std::map<int, std::string>&);
+template void LocalSave::SetMap<std::string, int>(std::string_view, const std::map<std::string, int>&);
+template void LocalSave::SetMap<std::string, std::string>(std::string_view, const std::map<std::string, std::string>&);
 
 }  // namespace framework

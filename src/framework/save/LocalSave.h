@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -9,9 +8,6 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/Log.h"
 #include "framework/save/DateTime.h"
 
 namespace framework {
@@ -57,8 +53,9 @@ public:
     static std::optional<DateTime> GetDateTime(std::string_view key);
     static void SetDateTime(std::string_view key, const DateTime& value);
 
-    // Elements are anything nlohmann::json converts (numbers, texts, bools, types with
-    // to_json/from_json). Absent key or empty text: an empty list.
+    // Elements (of a list, a map's keys and values) are int or std::string, the types
+    // LocalSave.cpp instantiates these for; another type needs its line there. Absent key or
+    // empty text: an empty list.
     template <class T>
     static std::vector<T> GetList(std::string_view key);
     template <class T>
@@ -88,76 +85,6 @@ private:
             key += std::string_view(part);
         }
     }
-
-    // The JSON object stored under the key: null when the key is absent or empty; null and
-    // logged when the text is not a JSON object.
-    static nlohmann::json ReadObject(std::string_view key);
-    static void WriteObject(std::string_view key, const nlohmann::json& object);
-    static void ReportBadShape(std::string_view key, std::string_view what);
-
-    template <class T>
-    static bool ReadArray(const nlohmann::json& array, std::vector<T>& out) {
-        if (!array.is_array()) return false;
-        try {
-            out = array.get<std::vector<T>>();
-            return true;
-        } catch (const nlohmann::json::exception&) {
-            return false;
-        }
-    }
 };
-
-template <class T>
-std::vector<T> LocalSave::GetList(std::string_view key) {
-    const nlohmann::json object = ReadObject(key);
-    if (object.is_null()) return {};
-    std::vector<T> list;
-    const auto target = object.find("target");
-    if (target == object.end() || !ReadArray(*target, list)) {
-        ReportBadShape(key, "a list");
-        return {};
-    }
-    return list;
-}
-
-template <class T>
-void LocalSave::SetList(std::string_view key, const std::vector<T>& list) {
-    WriteObject(key, nlohmann::json{{"target", list}});
-}
-
-template <class K, class V>
-std::map<K, V> LocalSave::GetMap(std::string_view key) {
-    const nlohmann::json object = ReadObject(key);
-    if (object.is_null()) return {};
-    std::vector<K> keys;
-    std::vector<V> values;
-    const auto keysIt = object.find("keys");
-    const auto valuesIt = object.find("values");
-    if (keysIt == object.end() || valuesIt == object.end() || !ReadArray(*keysIt, keys) ||
-        !ReadArray(*valuesIt, values)) {
-        ReportBadShape(key, "a map");
-        return {};
-    }
-    std::map<K, V> map;
-    const size_t count = std::min(keys.size(), values.size());
-    for (size_t i = 0; i < count; ++i) {
-        if (!map.emplace(keys[i], values[i]).second) {
-            engine::Log::Warning("LocalSave: the map under \"" + std::string(key) +
-                                 "\" repeats a key; its first value is kept");
-        }
-    }
-    return map;
-}
-
-template <class K, class V>
-void LocalSave::SetMap(std::string_view key, const std::map<K, V>& map) {
-    nlohmann::json keys = nlohmann::json::array();
-    nlohmann::json values = nlohmann::json::array();
-    for (const auto& [k, v] : map) {
-        keys.push_back(k);
-        values.push_back(v);
-    }
-    WriteObject(key, nlohmann::json{{"keys", std::move(keys)}, {"values", std::move(values)}});
-}
 
 }  // namespace framework

@@ -15,6 +15,20 @@ void Util::ReportMissing(std::string_view what, std::string_view where) {
     engine::Log::Warning("Util: no " + std::string(what) + " at " + std::string(where));
 }
 
+engine::Node* Util::GetChild(const engine::Node* object, std::string_view path) {
+    if (!object) {
+        ReportMissing("object", "GetChild");
+        return nullptr;
+    }
+    engine::Node* child = object->Find(path);
+    if (!child) ReportMissing(std::string(path) + " (no such child)", object->FullPath());
+    return child;
+}
+
+void Util::BindControls(const engine::Node& root, std::initializer_list<ControlSlot> slots) {
+    for (const ControlSlot& slot : slots) slot.BindBelow(root);
+}
+
 void Util::SetScale(engine::Node* transform, float s) {
     if (!transform) {
         ReportMissing("object", "SetScale");
@@ -28,7 +42,7 @@ void Util::SetExpandActive(engine::Node* object, bool active) {
         ReportMissing("object", "SetExpandActive");
         return;
     }
-    if (object->ActiveSelf() != active) object->SetActive(active);
+    object->SetActive(active);
 }
 
 void Util::SetSprite(engine::ui::Image* image, std::string_view spriteName, std::string_view atlasName, bool setNative) {

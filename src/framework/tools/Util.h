@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/Log.h"
 #include "engine/scene/Node.h"
@@ -14,6 +16,30 @@ class Text;
 }  // namespace engine::ui
 
 namespace framework {
+
+// One control a window or a view binds: the child path below its root and the member that
+// receives what is there, the child node itself (engine::Node*) or a component of it.
+//
+//     Util::BindControls(cell, {
+//         {"btnUpgrade", btnUpgrade},          // engine::ui::Button*
+//         {"btnUpgrade/btngray", upgradeGray},  // engine::Node*
+//     });
+class ControlSlot {
+public:
+    template <class T>
+    ControlSlot(std::string_view path, T*& member) : path_(path), member_(&member), bind_(&BindAs<T>) {}
+
+    // Looks the control up below the root (logged when missing) and stores it, or nullptr.
+    void BindBelow(const engine::Node& root) const { bind_(root, path_, member_); }
+
+private:
+    template <class T>
+    static void BindAs(const engine::Node& root, std::string_view path, void* member);
+
+    std::string_view path_;
+    void* member_;
+    void (*bind_)(const engine::Node& root, std::string_view path, void* member);
+};
 
 // One-line helpers for scene objects and texts, as the screens and views use them. A missing
 // object is logged and answered with nothing.
@@ -28,10 +54,13 @@ public:
     // when the path leads nowhere or the child has no T.
     template <class T>
     static T* GetChildControl(const engine::Node* object, std::string_view path);
+    // The child at the slash-separated path below the node; nullptr (logged) when there is none.
+    static engine::Node* GetChild(const engine::Node* object, std::string_view path);
+    // Fills every slot's member from the children below the root, in the table's order.
+    static void BindControls(const engine::Node& root, std::initializer_list<ControlSlot> slots);
 
     static void SetScale(engine::Node* transform, float s);
-    // Changes the node's own active state only when it differs, so no enable or disable runs
-    // for nothing.
+    // The node's own active state; a missing node is logged.
     static void SetExpandActive(engine::Node* object, bool active);
     // Shows the sprite of the atlas; with setNative the image takes the sprite's natural size.
     // A sprite that does not exist is logged ("Sprite is null Atlas/sprite") and the image
@@ -68,10 +97,21 @@ T* Util::GetChildControl(const engine::Node* object, std::string_view path) {
         ReportMissing("object", "GetChildControl");
         return nullptr;
     }
-    const engine::Node* child = object->Find(path);
-    T* control = child ? child->GetComponent<T>() : nullptr;
-    if (!control) ReportMissing(std::string(path) + (child ? " (no such component)" : " (no such child)"), object->FullPath());
+    const engine::Node* child = GetChild(object, path);
+    if (!child) return nullptr;
+    T* control = child->GetComponent<T>();
+    if (!control) ReportMissing(std::string(path) + " (no such component)", object->FullPath());
     return control;
+}
+
+template <class T>
+void ControlSlot::BindAs(const engine::Node& root, std::string_view path, void* member) {
+    T*& slot = *static_cast<T**>(member);
+    if constexpr (std::is_same_v<T, engine::Node>) {
+        slot = Util::GetChild(&root, path);
+    } else {
+        slot = Util::GetChildControl<T>(&root, path);
+    }
 }
 
 }  // namespace framework

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <tuple>
 
 #include "engine/Log.h"
 #include "engine/render/Light.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "platform/sdl/GlShaderSources.h"
+#include "platform/sdl/MeshLook.h"
 
 namespace platform {
 
@@ -24,11 +24,6 @@ constexpr GLsizei kSpriteFloats = 16;    // centre, size and pivot, uv rect, col
 
 void Uniform(GLint location, engine::Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 void Uniform(GLint location, engine::Color c) { glUniform4f(location, c.r, c.g, c.b, c.a); }
-
-bool SameLook(const MeshInstance& a, const MeshInstance& b) { return a.mesh == b.mesh && *a.material == *b.material; }
-bool LookBefore(const MeshInstance* a, const MeshInstance* b) {
-    return std::tie(a->mesh, *a->material) < std::tie(b->mesh, *b->material);
-}
 
 void AppendVertex(std::vector<float>& out, engine::Vec3 p, engine::Color c) {
     out.insert(out.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
@@ -209,7 +204,7 @@ void GlRenderer::PrepareMeshes(const FrameView& view, const Lighting& lighting) 
     stats_.meshInstances = static_cast<int>(frame_.meshes.size());
     // Near to far inside each look, so hidden pixels fail the depth test before they are shaded.
     std::sort(opaque_.begin(), opaque_.end(), [](const MeshInstance* a, const MeshInstance* b) {
-        if (!SameLook(*a, *b)) return LookBefore(a, b);
+        if (!SameLook(*a, *b)) return LookBefore(*a, *b);
         return a->depth < b->depth;
     });
     std::sort(transparent_.begin(), transparent_.end(),

@@ -1,9 +1,9 @@
 #include "platform/sdl/UiMeshPass.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "platform/sdl/GlShaderSources.h"
+#include "platform/sdl/MeshLook.h"
 #include "platform/sdl/UiGl.h"
 
 namespace platform {
@@ -14,11 +14,6 @@ namespace {
 constexpr engine::Vec3 kKeyLightDirection{0.45f, -0.6f, 0.66f};
 constexpr engine::Color kKeyLight{0.72f, 0.70f, 0.66f, 1};
 constexpr engine::Color kAmbient{0.48f, 0.50f, 0.55f, 1};
-
-bool LookBefore(const MeshInstance& a, const MeshInstance& b) {
-    return std::tie(a.mesh, *a.material) < std::tie(b.mesh, *b.material);
-}
-bool SameLook(const MeshInstance& a, const MeshInstance& b) { return a.mesh == b.mesh && *a.material == *b.material; }
 
 }  // namespace
 
