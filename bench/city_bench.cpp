@@ -5,9 +5,9 @@
 
 #include "AllocationCounter.h"
 #include "city/CityComponents.h"
-#include "city/ItemMgr.h"
-#include "city/ItemMoveMgr.h"
-#include "city/WorldViewMgr.h"
+#include "city/absorb/ItemMoveMgr.h"
+#include "city/layout/ItemMgr.h"
+#include "city/view/WorldViewMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "economy/WorldMgr.h"
 #include "engine/BuiltInComponents.h"

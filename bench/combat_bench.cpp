@@ -8,13 +8,13 @@
 
 #include "AllocationCounter.h"
 #include "city/CityComponents.h"
-#include "city/ItemMgr.h"
-#include "city/WorldViewMgr.h"
-#include "combat/BossMgr.h"
-#include "combat/BossViewMgr.h"
+#include "city/layout/ItemMgr.h"
+#include "city/view/WorldViewMgr.h"
 #include "combat/CombatRegistration.h"
-#include "combat/ObstacleMgr.h"
-#include "combat/TornadoFightMgr.h"
+#include "combat/boss/BossMgr.h"
+#include "combat/boss/BossViewMgr.h"
+#include "combat/fight/TornadoFightMgr.h"
+#include "combat/obstacle/ObstacleMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "economy/WorldMgr.h"
 #include "engine/BuiltInComponents.h"
@@ -26,9 +26,9 @@
 #include "framework/bus/Send.h"
 #include "framework/data/RefDataMgr.h"
 #include "framework/managers/CurrencyMgr.h"
-#include "framework/settings/SettingsMgr.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/save/LocalSave.h"
+#include "framework/settings/SettingsMgr.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "app/ParseNumber.h"
-#include "combat/BossMgr.h"
-#include "combat/BossViewMgr.h"
-#include "combat/TornadoFightMgr.h"
+#include "combat/boss/BossMgr.h"
+#include "combat/boss/BossViewMgr.h"
+#include "combat/fight/TornadoFightMgr.h"
 #include "economy/WorldMgr.h"
 #include "engine/Input.h"
 #include "engine/Log.h"

@@ -1,11 +1,11 @@
 #include "combat/CombatRegistration.h"
 
-#include "combat/BloodProxy.h"
-#include "combat/DamageNumberProxy.h"
-#include "combat/GameOverWindow.h"
-#include "combat/RenTIProxy.h"
-#include "combat/WeaponProxy.h"
-#include "combat/WindTrailProxy.h"
+#include "combat/boss/BloodProxy.h"
+#include "combat/boss/DamageNumberProxy.h"
+#include "combat/boss/RenTIProxy.h"
+#include "combat/fight/WeaponProxy.h"
+#include "combat/screens/GameOverWindow.h"
+#include "combat/trails/WindTrailProxy.h"
 #include "engine/template/ComponentRegistry.h"
 #include "framework/ui/WindowRegistration.h"
 

@@ -14,9 +14,9 @@
 #include "framework/data/RefFloor.h"
 #include "framework/data/RefProduct.h"
 #include "framework/managers/CurrencyMgr.h"
-#include "framework/settings/SettingsMgr.h"
 #include "framework/managers/SoundMgr.h"
 #include "framework/save/LocalSave.h"
+#include "framework/settings/SettingsMgr.h"
 
 namespace economy {
 

@@ -6,13 +6,13 @@
 #include "economy/UpgradeMgr.h"
 #include "economy/WorldMgr.h"
 #include "framework/bus/Send.h"
+#include "framework/core/NumberText.h"
 #include "framework/data/RefLanguage.h"
 #include "framework/data/RefUpgrade.h"
 #include "framework/managers/CurrencyMgr.h"
-#include "framework/settings/SettingsMgr.h"
 #include "framework/managers/SoundMgr.h"
 #include "framework/save/LocalSave.h"
-#include "framework/core/NumberText.h"
+#include "framework/settings/SettingsMgr.h"
 
 namespace economy {
 

@@ -8,8 +8,8 @@
 #include "economy/UpgradeMgr.h"
 #include "engine/Log.h"
 #include "framework/bus/Send.h"
-#include "framework/flow/GameStateMgr.h"
 #include "framework/data/RefWorld.h"
+#include "framework/flow/GameStateMgr.h"
 #include "framework/managers/CurrencyMgr.h"
 #include "framework/save/LocalSave.h"
 

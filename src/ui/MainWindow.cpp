@@ -5,8 +5,8 @@
 
 #include "camera/CameraMgr.h"
 #include "camera/EffectStarters.h"
-#include "combat/TornadoFightInfo.h"
-#include "combat/TornadoFightMgr.h"
+#include "combat/fight/TornadoFightInfo.h"
+#include "combat/fight/TornadoFightMgr.h"
 #include "economy/WorldInfo.h"
 #include "economy/WorldMgr.h"
 #include "engine/anim/Animator.h"

@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/screens/StrengthenPanel.h"
 #include "engine/Lifetime.h"
 #include "engine/math/Vec2.h"
 #include "engine/tween/TweenHandle.h"
 #include "framework/bus/MsgArgs.h"
-#include "combat/StrengthenPanel.h"
 #include "framework/ui/BaseWindowWrapper.h"
 #include "ui/UpgradePanel.h"
 

@@ -9,9 +9,9 @@
 #include "engine/ui/Text.h"
 #include "framework/bus/Handler.h"
 #include "framework/bus/Send.h"
+#include "framework/managers/SoundMgr.h"
 #include "framework/settings/LanguageMgr.h"
 #include "framework/settings/SettingsMgr.h"
-#include "framework/managers/SoundMgr.h"
 #include "framework/tools/Util.h"
 #include "ui/UiText.h"
 

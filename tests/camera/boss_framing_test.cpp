@@ -6,8 +6,8 @@
 
 #include "camera/CameraFixture.h"
 #include "city/CityComponents.h"
-#include "combat/BossView.h"
 #include "combat/CombatRegistration.h"
+#include "combat/boss/BossView.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "city/CityComponents.h"
-#include "city/DT_Tornado.h"
-#include "city/ItemEffectProxy.h"
-#include "city/ItemProxy.h"
-#include "city/TornadoView.h"
-#include "city/WorldView.h"
-#include "city/WorldViewMgr.h"
+#include "city/absorb/DT_Tornado.h"
+#include "city/absorb/ItemEffectProxy.h"
+#include "city/layout/ItemProxy.h"
+#include "city/view/TornadoView.h"
+#include "city/view/WorldView.h"
+#include "city/view/WorldViewMgr.h"
 #include "economy/EconomyFixture.h"
 #include "engine/BuiltInComponents.h"
 #include "engine/FrameLoop.h"

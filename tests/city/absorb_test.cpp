@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "city/DT_Caught.h"
-#include "city/ItemMoveProxy.h"
-#include "city/ItemResetProxy.h"
 #include "city/CityFixture.h"
+#include "city/absorb/DT_Caught.h"
+#include "city/absorb/ItemMoveProxy.h"
+#include "city/absorb/ItemResetProxy.h"
 
 namespace city::test {
 namespace {

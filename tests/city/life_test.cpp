@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "city/CityFixture.h"
-#include "city/ItemMoveMgr.h"
-#include "city/PeopleProxy.h"
-#include "city/RoadMoveProxy.h"
+#include "city/absorb/ItemMoveMgr.h"
+#include "city/life/PeopleProxy.h"
+#include "city/life/RoadMoveProxy.h"
 
 namespace city::test {
 namespace {

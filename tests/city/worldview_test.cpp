@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "city/CityFixture.h"
-#include "city/ItemMgr.h"
-#include "city/ItemMoveMgr.h"
-#include "city/ItemMoveProxy.h"
+#include "city/absorb/ItemMoveMgr.h"
+#include "city/absorb/ItemMoveProxy.h"
+#include "city/layout/ItemMgr.h"
 
 namespace city::test {
 namespace {

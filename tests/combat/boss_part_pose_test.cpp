@@ -5,11 +5,11 @@
 #include <initializer_list>
 #include <vector>
 
-#include "combat/BossView.h"
-#include "combat/BossViewMgr.h"
-#include "combat/BossMgr.h"
 #include "combat/CombatFixture.h"
-#include "combat/RenTIProxy.h"
+#include "combat/boss/BossMgr.h"
+#include "combat/boss/BossView.h"
+#include "combat/boss/BossViewMgr.h"
+#include "combat/boss/RenTIProxy.h"
 #include "engine/math/Quat.h"
 #include "engine/scene/Node.h"
 #include "framework/pool/ObjectPool.h"

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "combat/BossInfo.h"
-#include "combat/BossMgr.h"
-#include "combat/BossView.h"
-#include "combat/BossViewMgr.h"
-#include "combat/RenTIProxy.h"
-#include "engine/anim/Animator.h"
 #include "combat/CombatFixture.h"
+#include "combat/boss/BossInfo.h"
+#include "combat/boss/BossMgr.h"
+#include "combat/boss/BossView.h"
+#include "combat/boss/BossViewMgr.h"
+#include "combat/boss/RenTIProxy.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "combat/TornadoFightInfo.h"
-#include "framework/save/LocalSave.h"
 #include "combat/CombatFixture.h"
+#include "combat/fight/TornadoFightInfo.h"
+#include "framework/save/LocalSave.h"
 
 namespace combat::test {
 namespace {

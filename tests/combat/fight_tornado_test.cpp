@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "combat/TornadoFightMgr.h"
-#include "combat/WeaponProxy.h"
 #include "combat/CombatFixture.h"
+#include "combat/fight/TornadoFightMgr.h"
+#include "combat/fight/WeaponProxy.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
 #include "framework/bus/Send.h"

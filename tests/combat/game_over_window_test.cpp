@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "combat/GameOverWindow.h"
+#include "city/life/RotateProxy.h"
 #include "combat/CombatFixture.h"
-#include "city/RotateProxy.h"
+#include "combat/screens/GameOverWindow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/TweenManager.h"

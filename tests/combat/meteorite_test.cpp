@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "combat/BossMgr.h"
-#include "combat/BossViewMgr.h"
-#include "combat/StrengthenPanel.h"
-#include "combat/TornadoFightMgr.h"
-#include "combat/WeaponProxy.h"
 #include "combat/CombatFixture.h"
+#include "combat/boss/BossMgr.h"
+#include "combat/boss/BossViewMgr.h"
+#include "combat/fight/TornadoFightMgr.h"
+#include "combat/fight/WeaponProxy.h"
+#include "combat/screens/StrengthenPanel.h"
 #include "engine/scene/Node.h"
 #include "framework/bus/Send.h"
 #include "framework/pool/ObjectPool.h"

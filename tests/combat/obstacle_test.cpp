@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "combat/ObstacleMgr.h"
-#include "combat/TornadoFightMgr.h"
 #include "combat/CombatFixture.h"
+#include "combat/fight/TornadoFightMgr.h"
+#include "combat/obstacle/ObstacleMgr.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

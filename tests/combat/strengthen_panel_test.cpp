@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "combat/BossMgr.h"
-#include "combat/StrengthenPanel.h"
-#include "combat/TornadoFightMgr.h"
 #include "combat/CombatFixture.h"
+#include "combat/boss/BossMgr.h"
+#include "combat/fight/TornadoFightMgr.h"
+#include "combat/screens/StrengthenPanel.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

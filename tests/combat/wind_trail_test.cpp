@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "combat/WindTrailProxy.h"
-#include "combat/WindTrailTarget.h"
 #include "combat/CombatFixture.h"
+#include "combat/trails/WindTrailProxy.h"
+#include "combat/trails/WindTrailTarget.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/render/TrailRenderer.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EconomyFixture.h"
-#include "combat/ObstacleMgr.h"
+#include "combat/obstacle/ObstacleMgr.h"
 #include "economy/ResetWorldMgr.h"
 #include "framework/flow/GameStateMgr.h"
 #include "framework/managers/CurrencyMgr.h"

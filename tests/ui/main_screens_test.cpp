@@ -3,10 +3,10 @@
 #include <string>
 
 #include "framework/bus/Send.h"
-#include "framework/settings/LanguageMgr.h"
-#include "framework/settings/SettingsMgr.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/save/LocalSave.h"
+#include "framework/settings/LanguageMgr.h"
+#include "framework/settings/SettingsMgr.h"
 #include "framework/tools/ToolMgr.h"
 #include "ui/NewSceneWindow.h"
 #include "ui/SettingWindow.h"

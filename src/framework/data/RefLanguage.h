@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "framework/data/RefRecord.h"
 #include "framework/core/TextFormat.h"
+#include "framework/data/RefRecord.h"
 
 namespace framework {
 

@@ -7,8 +7,8 @@
 #include "engine/Time.h"
 #include "engine/services/Services.h"
 #include "framework/data/LocalAssetMgr.h"
-#include "framework/settings/SettingsMgr.h"
 #include "framework/managers/ClipLength.h"
+#include "framework/settings/SettingsMgr.h"
 
 namespace framework {
 

@@ -6,8 +6,8 @@
 #include "engine/Log.h"
 #include "engine/services/Services.h"
 #include "framework/bus/Send.h"
-#include "framework/settings/LanguageMgr.h"
 #include "framework/save/LocalSave.h"
+#include "framework/settings/LanguageMgr.h"
 
 namespace framework {
 

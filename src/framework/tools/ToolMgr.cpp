@@ -10,9 +10,9 @@
 #include "engine/services/Services.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiEventSystem.h"
+#include "framework/core/NumberText.h"
 #include "framework/data/CellText.h"
 #include "framework/data/RefUnits.h"
-#include "framework/core/NumberText.h"
 
 namespace framework {
 

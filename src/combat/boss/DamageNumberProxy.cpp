@@ -1,0 +1,29 @@
+#include "combat/boss/DamageNumberProxy.h"
+
+#include "engine/scene/Node.h"
+#include "engine/template/ComponentRegistry.h"
+#include "engine/tween/Tweens.h"
+#include "framework/pool/ObjectPool.h"
+
+namespace combat {
+
+void DamageNumberProxy::RegisterType() {
+    engine::ComponentRegistry::Instance()
+        .Register<DamageNumberProxy>("DamageNumberProxy")
+        .Field("riseHeight", &DamageNumberProxy::riseHeight)
+        .Field("lifeTime", &DamageNumberProxy::lifeTime);
+}
+
+void DamageNumberProxy::OnEnable() {
+    tween_.Kill();
+    engine::Node* self = &node();
+    // The number's owner places it first; the rise starts from there on the next step.
+    tween_ = engine::tween::LocalMoveY(self, riseHeight, lifeTime)
+                 .SetRelative()
+                 .SetEase(engine::Ease::OutQuad)
+                 .OnComplete([self] { framework::ObjectPool::Instance().Recycle(self); });
+}
+
+void DamageNumberProxy::OnDisable() { tween_.Kill(); }
+
+}  // namespace combat
