@@ -396,7 +396,7 @@ void ScriptDriver::PrintState() {
     state["windows"] = framework::WindowMgr::Instance().OpenList();
     state["gold"] = framework::CurrencyMgr::Instance().Gold();
     state["diamonds"] = framework::CurrencyMgr::Instance().Diamond();
-    // The world manager will own the current world; until then its stored id is the truth.
+    // The stored id, which the world manager keeps in step: it also answers before start-up ends.
     state["world"] = framework::LocalSave::GetInt("CurrentWorldID", 1000);
     state["floors"] = CurrentFloorLevels();
     state["boss"] = CurrentBoss();

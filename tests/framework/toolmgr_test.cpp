@@ -550,6 +550,30 @@ TEST_F(ToolMgrTest, UtilFindsAddsAndSwitchesNodes) {
     EXPECT_EQ(counter->enables, enables + 1);
 }
 
+TEST_F(ToolMgrTest, BindControlsFillsNodesAndComponentsAndNamesWhatIsMissing) {
+    engine::Scene scene;
+    Node* root = scene.CreateNode("Win");
+    Node* panel = root->CreateChild("Root")->CreateChild("Panel");
+    auto* counter = panel->CreateChild("Label")->AddComponent<EnableCounter>();
+    Node* boundPanel = nullptr;
+    EnableCounter* boundLabel = nullptr;
+    Node* boundGone = root;  // a stale value is overwritten, not kept
+    EnableCounter* boundWrongKind = counter;
+    Util::BindControls(*root, {
+                                  {"Root/Panel", boundPanel},
+                                  {"Root/Panel/Label", boundLabel},
+                                  {"Root/Gone", boundGone},
+                                  {"Root/Panel", boundWrongKind},
+                              });
+    EXPECT_EQ(boundPanel, panel);
+    EXPECT_EQ(boundLabel, counter);
+    EXPECT_EQ(boundGone, nullptr);
+    EXPECT_EQ(boundWrongKind, nullptr);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "Root/Gone (no such child)"));
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "Root/Panel (no such component)"));
+    EXPECT_EQ(log->Count("Util: no"), 2u) << "each missing control is named once";
+}
+
 TEST_F(ToolMgrTest, UtilSetSpriteShowsTheSpriteOrNone) {
     engine::Scene scene;
     Node* icon = scene.CreateNode("Icon");
