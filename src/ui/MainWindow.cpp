@@ -22,10 +22,12 @@
 #include "framework/pool/ObjectPool.h"
 #include "framework/tools/ToolMgr.h"
 #include "framework/tools/Util.h"
+#include "framework/tools/Visibility.h"
 #include "ui/NewSceneWindow.h"
-#include "ui/Visibility.h"
 
 namespace ui {
+
+using framework::SetVisible;
 
 namespace {
 

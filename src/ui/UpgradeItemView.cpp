@@ -20,12 +20,14 @@
 #include "framework/managers/SoundMgr.h"
 #include "framework/tools/ToolMgr.h"
 #include "framework/tools/Util.h"
+#include "framework/tools/Visibility.h"
 #include "framework/ui/ZarvoMsgTipWindow.h"
 #include "ui/ResetFloorWindow.h"
 #include "ui/UiText.h"
-#include "ui/Visibility.h"
 
 namespace ui {
+
+using framework::SetVisible;
 
 namespace {
 
@@ -34,10 +36,6 @@ using framework::Send;
 using framework::SendType;
 
 // Animations are assets of their own: a row without one still works.
-engine::Animator* AnimatorOf(engine::Component* component) {
-    return component ? component->node().GetComponent<engine::Animator>() : nullptr;
-}
-
 void Restart(engine::Animator* animator) {
     if (!animator) return;
     animator->SetEnabled(true);
@@ -78,9 +76,9 @@ UpgradeItemView::UpgradeItemView(engine::Node& cell) : cell_(&cell), cellRef_(ce
         for (size_t i = 0; i < startsTR->ChildCount(); ++i) starList.push_back(startsTR->Child(i));
     }
     if (imgUnknow) unknowRect = imgUnknow->GetComponent<engine::ui::RectTransform>();
-    incomeAnim = AnimatorOf(txtIncome);
-    upgradeAnim = AnimatorOf(btnUpgrade);
-    unlockAnim = AnimatorOf(btnUnlock);
+    incomeAnim = framework::AnimatorOn(txtIncome);
+    upgradeAnim = framework::AnimatorOn(btnUpgrade);
+    unlockAnim = framework::AnimatorOn(btnUnlock);
 }
 
 // At teardown the cell may already be gone with its window; then only the bus is left to leave.

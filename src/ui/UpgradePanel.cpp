@@ -15,10 +15,12 @@
 #include "framework/bus/Send.h"
 #include "framework/managers/SoundMgr.h"
 #include "framework/tools/Util.h"
+#include "framework/tools/Visibility.h"
 #include "ui/MainWindow.h"
-#include "ui/Visibility.h"
 
 namespace ui {
+
+using framework::SetVisible;
 
 namespace {
 

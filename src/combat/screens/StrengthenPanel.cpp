@@ -20,6 +20,7 @@
 #include "framework/settings/SettingsMgr.h"
 #include "framework/tools/ToolMgr.h"
 #include "framework/tools/Util.h"
+#include "framework/tools/Visibility.h"
 #include "framework/ui/ZarvoMsgTipWindow.h"
 
 namespace combat {
@@ -31,20 +32,6 @@ using framework::Util;
 namespace {
 
 constexpr float kMeteoriteSpeeds[10] = {10.0f, 20.0f, 30.0f, 50.0f, 80.0f, 100.0f, 120.0f, 130.0f, 150.0f, 180.0f};
-
-void ShowNode(engine::Node* node, bool show) {
-    if (node) node->SetActive(show);
-}
-
-void ShowButton(engine::ui::Button* button, bool show) {
-    if (button) ShowNode(&button->node(), show);
-}
-
-// The card's animations are assets of their own, on the nodes of its text and its button; a
-// card without them still works.
-engine::Animator* AnimatorOn(const engine::Component* control) {
-    return control ? control->node().GetComponent<engine::Animator>() : nullptr;
-}
 
 }  // namespace
 
@@ -73,10 +60,10 @@ StrengthenPanel::StrengthenPanel(engine::Node& panel) : go(&panel), Trans(&panel
             {"btnUpgrade/getCoin/getCoinFX", rotatoFx},
         });
     }
-    aniFightDesc = AnimatorOn(txtFightDesc);
-    aniFightUpgrade = AnimatorOn(btnUpgradeFight);
-    aniMeteoriteDesc = AnimatorOn(txtMeteoriteDesc);
-    aniMeteoriteUpgrade = AnimatorOn(btnMeteorite);
+    aniFightDesc = framework::AnimatorOn(txtFightDesc);
+    aniFightUpgrade = framework::AnimatorOn(btnUpgradeFight);
+    aniMeteoriteDesc = framework::AnimatorOn(txtMeteoriteDesc);
+    aniMeteoriteUpgrade = framework::AnimatorOn(btnMeteorite);
 
     if (btnUpgradeFight) btnUpgradeFight->AddListener([this] { OnFightClick(); });
     if (btnFightAD) btnFightAD->AddListener([this] { OnFightADClick(); });
@@ -114,12 +101,12 @@ void StrengthenPanel::RefreshButton() {
     if (!info) return;
     const bool fightAD = info->CanUpgradeFightAD();
     const bool meteoriteAD = info->CanMeteoriteAD();
-    ShowButton(btnFightAD, fightAD);
-    ShowButton(btnUpgradeFight, !fightAD);
-    ShowButton(btnMeteoriteAD, meteoriteAD);
-    ShowButton(btnMeteorite, !meteoriteAD);
-    ShowNode(grayFight, !info->CanUpgradeFight());
-    ShowNode(grayRotato, !info->CanUpgradeMeteorite());
+    framework::SetVisible(btnFightAD, fightAD);
+    framework::SetVisible(btnUpgradeFight, !fightAD);
+    framework::SetVisible(btnMeteoriteAD, meteoriteAD);
+    framework::SetVisible(btnMeteorite, !meteoriteAD);
+    framework::SetVisible(grayFight, !info->CanUpgradeFight());
+    framework::SetVisible(grayRotato, !info->CanUpgradeMeteorite());
 
     if (txtFightLevel) Util::SetText(txtFightLevel, "LV:{0}", {info->FightLevel()});
     if (txtMeteoriteCount) Util::SetText(txtMeteoriteCount, meteoriteAD ? "x5" : "x1");
@@ -134,10 +121,10 @@ void StrengthenPanel::RefreshButton() {
 }
 
 void StrengthenPanel::Guide() {
-    if (!framework::GuideMgr::Instance().GuideUpgradeTornado()) ShowNode(guideGo, true);
+    if (!framework::GuideMgr::Instance().GuideUpgradeTornado()) framework::SetVisible(guideGo, true);
 }
 
-void StrengthenPanel::SetActive(bool active) { ShowNode(go, active); }
+void StrengthenPanel::SetActive(bool active) { framework::SetVisible(go, active); }
 
 void StrengthenPanel::Move(engine::Vec3 position) {
     tween.Kill();
@@ -158,7 +145,7 @@ void StrengthenPanel::RestartAnimation(engine::Animator* animator) {
 }
 
 void StrengthenPanel::AfterPurchase() {
-    ShowNode(guideGo, false);
+    framework::SetVisible(guideGo, false);
     framework::GuideMgr::Instance().SetGuideUpgradeTornado(true);
 }
 
