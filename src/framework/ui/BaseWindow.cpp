@@ -223,15 +223,4 @@ void BaseWindow::OnDestroy() {
     if (Send::Exists()) Send::UnregisterAllOf(dynamic_cast<const void*>(this));
 }
 
-engine::Node* BaseWindow::FindCtrl(std::string_view path) const {
-    engine::Node* found = node().Find(path);
-    if (!found) ReportMissingCtrl(path, "the node");
-    return found;
-}
-
-void BaseWindow::ReportMissingCtrl(std::string_view path, std::string_view what) const {
-    engine::Log::Error("window " + std::string(WindowName()) + ": " + std::string(what) + " at \"" +
-                       std::string(path) + "\" is missing");
-}
-
 }  // namespace framework

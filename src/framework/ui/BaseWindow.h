@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/TweenHandle.h"
+#include "framework/tools/Util.h"
 #include "framework/ui/WindowEnums.h"
 
 namespace engine::ui {
@@ -83,21 +84,16 @@ public:
     void OnDestroy() override;
 
 protected:
-    // The node at a child path of the window; nullptr, logged with the window's name, when
+    // The node at a child path of the window; nullptr, logged with the window's path, when
     // the template lacks it.
-    engine::Node* FindCtrl(std::string_view path) const;
+    engine::Node* FindCtrl(std::string_view path) const { return Util::GetChild(&node(), path); }
     // The component C on the node at a child path; nullptr, logged, when either is missing.
     template <class C>
     C* FindCtrl(std::string_view path) const {
-        engine::Node* found = FindCtrl(path);
-        if (!found) return nullptr;
-        C* component = found->GetComponent<C>();
-        if (!component) ReportMissingCtrl(path, "the expected component");
-        return component;
+        return Util::GetChildControl<C>(&node(), path);
     }
 
 private:
-    void ReportMissingCtrl(std::string_view path, std::string_view what) const;
     void StopTween();
     // Starts the animation of `type` towards the open or the closed pose; false when the type
     // has no animation (None, Custom) and the caller must finish at once.
