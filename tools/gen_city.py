@@ -378,6 +378,8 @@ def floor_item(w, f):
     return house(w, big=True)
 
 
+# The reach of the level-1 tornado (TornadoView); the tornado stands on the road's middle line.
+FIRST_REACH = 5.0
 # Footprint radius per level, for spacing the layouts.
 FOOTPRINT = {1: 1.0, 2: 0.6, 3: 1.5, 4: 1.6, 5: 1.8, 6: 2.0, 7: 2.6, 8: 2.8, 9: 3.4, 10: 4.5}
 COUNT = {1: 8, 2: 10, 3: 7, 4: 8, 5: 6, 6: 4, 7: 4, 8: 4, 9: 3, 10: 2}
@@ -420,9 +422,14 @@ def layout_level(w, group, level, taken):
         tries += 1
         x = r.uniform(1.0, GROUP_SPACING - 1.0)
         side = r.choice((-1, 1))
-        # small things close to the road, big buildings further out
-        near = 4.0 + level * 0.9
-        z = side * r.uniform(near, near + 6 + level * 1.4)
+        if level == 1:
+            # The first tornado reaches FIRST_REACH from its line: the smallest props stand in
+            # the street it runs down, so the new player sees it eat them from the first minute.
+            z = side * r.uniform(1.0, FIRST_REACH - 0.8)
+        else:
+            # small things close to the road, big buildings further out
+            near = 4.0 + level * 0.9
+            z = side * r.uniform(near, near + 6 + level * 1.4)
         if w == 3 and z > 24:  # the harbour's water
             continue
         if any((x - tx) ** 2 + (z - tz) ** 2 < (radius + tr) ** 2 for tx, tz, tr in taken):

@@ -87,14 +87,14 @@ def normalise(buf, peak):
     return [v * peak / top for v in buf]
 
 
-def write_wave(path, buf):
+def write_wave(path, buf, rate=RATE):
     frames = bytearray()
     for v in buf:
         frames += struct.pack("<h", int(round(max(-1.0, min(1.0, v)) * 32767)))
     with wave.open(path, "wb") as out:
         out.setnchannels(1)
         out.setsampwidth(2)
-        out.setframerate(RATE)
+        out.setframerate(rate)
         out.writeframes(bytes(frames))
 
 
@@ -182,6 +182,56 @@ def music_loop(rng):
     return normalise(buf, 0.35)
 
 
+# Wind has nothing above a few kilohertz worth keeping: half the rate halves the file.
+WIND_RATE = RATE // 2
+
+
+class BandPass:
+    """A state-variable filter whose centre can move from sample to sample."""
+
+    def __init__(self, q):
+        self.damping = 1.0 / q
+        self.low = 0.0
+        self.band = 0.0
+
+    def step(self, x, centre, rate):
+        f = 2.0 * math.sin(math.pi * min(centre, rate / 6.0) / rate)
+        high = x - self.low - self.damping * self.band
+        self.band += f * high
+        self.low += f * self.band
+        return self.band
+
+
+def tornado_wind(rng):
+    """The tornado's wind, four seconds that loop without a seam: noise through a low roar and a
+    band that sweeps like gusts, with a faint whistle on top, softened. Every sweep and swell turns a whole
+    number of times per loop; the last quarter second fades into the noise that led up to the
+    first sample (equal power: the two noises are unrelated), so the end runs on into the start."""
+    rate = WIND_RATE
+    count = 4 * rate
+    fade = rate // 4
+    warm = rate // 2  # the filters settle before anything is kept
+    roar, gust, whistle = BandPass(0.7), BandPass(1.6), BandPass(14.0)
+    soften = 1.0 - math.exp(-TWO_PI * 1600.0 / rate)  # a one-pole low-pass takes the hiss off
+    soft = 0.0
+    raw = []
+    for i in range(warm + count + fade):
+        phase = TWO_PI * ((i - warm - fade) % count) / count  # the loop's own clock
+        x = rng.uniform(-1.0, 1.0)
+        low = roar.step(x, 140.0 + 40.0 * math.sin(phase + 0.7), rate)
+        body = gust.step(x, 520.0 + 240.0 * math.sin(phase) + 110.0 * math.sin(3 * phase + 1.1), rate)
+        high = whistle.step(x, 980.0 + 180.0 * math.sin(2 * phase + 2.0), rate)
+        swell = 0.68 + 0.22 * math.sin(phase + 0.4) + 0.1 * math.sin(3 * phase + 2.3)
+        soft += soften * (1.3 * low + 0.9 * body + 0.05 * high - soft)
+        raw.append(swell * soft)
+    raw = raw[warm:]  # raw[j] is the sample at loop time j - fade
+    buf = raw[fade:]
+    for k in range(fade):
+        a = (k + 0.5) / fade * math.pi / 2
+        buf[count - fade + k] = buf[count - fade + k] * math.cos(a) + raw[k] * math.sin(a)
+    return normalise(buf, 0.5)
+
+
 SOUNDS = {
     "UP": upgrade_chime,
     "Click": lambda rng: ui_click(rng, 1900.0, 0.005, 0.35),
@@ -189,7 +239,9 @@ SOUNDS = {
     "explosion_nuke_1": explosion,
     "Positive": reward_jingle,
     "bgm": music_loop,
+    "tornado": tornado_wind,
 }
+RATES = {"tornado": WIND_RATE}
 
 
 def read_wave(path):
@@ -225,7 +277,7 @@ def main():
         # Each sound has its own generator so changing one leaves the others' bytes alone.
         rng = random.Random("%d-%s" % (SEED, name))
         path = os.path.join(args.out, name + ".wav")
-        write_wave(path, make(rng))
+        write_wave(path, make(rng), RATES.get(name, RATE))
         if args.check:
             report(path)
 

@@ -138,6 +138,7 @@ bool CameraMgr::BindRig() {
         return false;
     }
     m_camera = cameraNode->GetComponent<engine::Camera>();
+    ApplyRenderScale();
     animator = cameraNode->GetComponent<engine::Animator>();
     posePath = cameraNode->GetComponent<CameraPosePath>();
     if (!bossCameraPos) bossCameraPos = BossCameraPos::FindInScene();
@@ -219,12 +220,16 @@ void CameraMgr::InitResolution() {
     const engine::ISystemInfo& system = engine::Services::Instance().System();
     const int width = system.ScreenWidth();
     const int height = system.ScreenHeight();
-    renderWidth_ = width;
-    renderHeight_ = height;
-    if (height >= kFullResolutionHeight && width >= kFullResolutionWidth) return;
-    renderWidth_ = static_cast<int>(static_cast<float>(width) * kReducedResolution);
-    renderHeight_ = static_cast<int>(static_cast<float>(height) * kReducedResolution);
-    engine::Log::Info("CameraMgr: rendering at " + std::to_string(renderWidth_) + "x" + std::to_string(renderHeight_));
+    const bool large = height >= kFullResolutionHeight && width >= kFullResolutionWidth;
+    renderScale_ = large ? 1.0f : kReducedResolution;
+    ApplyRenderScale();
+    if (large || !m_camera) return;
+    engine::Log::Info("CameraMgr: the scene renders at " + std::to_string(m_camera->ScenePixels(width)) + "x" +
+                      std::to_string(m_camera->ScenePixels(height)));
+}
+
+void CameraMgr::ApplyRenderScale() {
+    if (m_camera) m_camera->renderScale = renderScale_;
 }
 
 // --- upgrade panel ---
@@ -351,7 +356,7 @@ void CameraMgr::DragUpdate() {
     TrackTouchStart();
     const engine::Input& input = engine::Input::Instance();
     if (m_isDragStartOnUI || !input.GetPointer() || input.GetPointerDown()) return;
-    const engine::Vec2 delta = PointerDeltaInUi();
+    const engine::Vec2 delta = PointerDeltaInReferencePixels();
     if (delta.x == 0 && delta.y == 0) return;
     m_targetYRotation = DragYaw(m_targetYRotation, delta.x, rotationSpeed);
     m_targetZRotation = DragTilt(m_targetZRotation, delta.y, rotationSpeed);
@@ -369,11 +374,13 @@ void CameraMgr::TrackTouchStart() {
     }
 }
 
-engine::Vec2 CameraMgr::PointerDeltaInUi() {
-    const engine::Input& input = engine::Input::Instance();
-    const engine::Vec2 now = input.PointerPosition();
-    const engine::Vec2 before = now - input.PointerDelta();
-    return framework::ToolMgr::ScreenToUI(now) - framework::ToolMgr::ScreenToUI(before);
+engine::Vec2 CameraMgr::PointerDeltaInReferencePixels() {
+    const int width = engine::Services::Instance().System().ScreenWidth();
+    if (width <= 0) return {};
+    // One scale for both axes, from the width alone: a pixel is square, and the interface's own
+    // height scale is measured once and goes stale when the window is resized.
+    const float perPixel = framework::ToolMgr::windowScale.x / static_cast<float>(width);
+    return engine::Input::Instance().PointerDelta() * perPixel;
 }
 
 void CameraMgr::TryFinishGuideDrag(engine::Vec2 delta) const {

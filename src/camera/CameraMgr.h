@@ -39,7 +39,8 @@ public:
     static constexpr float kMinOffestTime = 0.1f;
     static constexpr float kFlyInDistancePerLevel = 35;
     static constexpr float kFlyInDuration = 3;
-    // Screens this large render at full size; smaller ones at 70 %.
+    // Screens this large render the scene at full size; smaller ones at 70 % of each side,
+    // stretched to fill the screen (the interface stays at full size).
     static constexpr int kFullResolutionHeight = 1920;
     static constexpr int kFullResolutionWidth = 1080;
     static constexpr float kReducedResolution = 0.7f;
@@ -56,6 +57,7 @@ public:
 
     // At start and on every WorldChange: binds the rig and frames the current world.
     void InitCamera();
+    // Once: picks the main camera's render scale for this screen (kept when the rig is bound again).
     void InitResolution();
 
     // The upgrade panel was raised (isUp) or lowered; isSmooth is not used.
@@ -82,10 +84,6 @@ public:
     static bool IsTornadoGame();
     static int UnlockedFloors();
 
-    // The rendering size chosen by InitResolution (the screen's size when it is large enough).
-    int RenderWidth() const { return renderWidth_; }
-    int RenderHeight() const { return renderHeight_; }
-
     // --- fields ---
     engine::Camera* m_camera = nullptr;
     engine::Animator* animator = nullptr;
@@ -106,7 +104,7 @@ public:
     BossCameraPos* bossCameraPos = nullptr;
     bool LockView = false;
     float offest = 0;
-    float rotationSpeed = 0.2f;
+    float rotationSpeed = 0.2f;  // degrees per pixel of the reference screen
     float mouseYRotation = 0;
     float mouseZRotation = 0;
     float m_targetYRotation = 0;
@@ -142,11 +140,13 @@ private:
     void TryFinishGuideDrag(engine::Vec2 delta) const;
     void ApplyDrag(float dt);
     void FollowTornado(float dt);
-    // The pointer's movement of this frame in reference user-interface units.
-    static engine::Vec2 PointerDeltaInUi();
+    // The pointer's movement of this frame in pixels of the 750 pixel wide reference screen, so
+    // the same share of any screen turns the camera as far.
+    static engine::Vec2 PointerDeltaInReferencePixels();
 
-    int renderWidth_ = 0;
-    int renderHeight_ = 0;
+    void ApplyRenderScale();
+
+    float renderScale_ = 1;
 };
 
 }  // namespace camera

@@ -59,13 +59,20 @@ void SkyBoxProxy::OnEnterTornadoGame(const framework::MsgArgs& /*args*/) {
 void SkyBoxProxy::Update(float dt) {
     if (!rotato) return;
     value += dt * speed;
-    if (skyMaterial) skyMaterial->rotation = value;
+    if (skyMaterial) Turn(*skyMaterial, value);
+}
+
+void SkyBoxProxy::Turn(SkyMaterialAsset& material, float degrees) {
+    material.rotation = degrees;
+    for (engine::SkyMaterial* sky : {sceneSky, skybox}) {
+        if (sky && material.IsShownBy(*sky)) sky->rotation = degrees;
+    }
 }
 
 void SkyBoxProxy::OnApplicationQuit() {
     SkyMaterialLibrary& library = SkyMaterialLibrary::Instance();
     for (std::string_view name : {kLevel1, kLevel5, kLevel8}) {
-        if (SkyMaterialAsset* material = library.Find(name)) material->rotation = 0;
+        if (SkyMaterialAsset* material = library.Find(name)) Turn(*material, 0);
     }
 }
 

@@ -47,6 +47,8 @@ public:
     void OnDestroy() override;
 
 private:
+    // Sets the material's "_Rotation", on it and on the skies that show it.
+    void Turn(SkyMaterialAsset& material, float degrees);
     void OnChangeSkyBox(const framework::MsgArgs& args);
     void OnEnterTornadoGame(const framework::MsgArgs& args);
     void OnExitTornadoGame(const framework::MsgArgs& args);

@@ -40,6 +40,8 @@ std::optional<SkyMaterialAsset> Parse(std::string_view name, const std::string& 
     ReadColor(doc, "topColor", asset.topColor);
     ReadColor(doc, "horizonColor", asset.horizonColor);
     ReadColor(doc, "bottomColor", asset.bottomColor);
+    ReadValue(doc, "cloudCover", asset.cloudCover);
+    ReadColor(doc, "cloudColor", asset.cloudColor);
     ReadValue(doc, "fog", asset.fog);
     ReadColor(doc, "fogColor", asset.fogColor);
     ReadValue(doc, "fogStart", asset.fogStart);
@@ -55,12 +57,18 @@ void SkyMaterialAsset::ApplyTo(engine::SkyMaterial& sky) const {
     sky.topColor = topColor;
     sky.horizonColor = horizonColor;
     sky.bottomColor = bottomColor;
+    sky.cloudCover = cloudCover;
+    sky.cloudColor = cloudColor;
+    sky.rotation = rotation;
     sky.fog = fog;
     sky.fogColor = fogColor;
     sky.fogStart = fogStart;
     sky.fogEnd = fogEnd;
     sky.ambient = ambient;
+    sky.material = name;
 }
+
+bool SkyMaterialAsset::IsShownBy(const engine::SkyMaterial& sky) const { return sky.material == name; }
 
 SkyMaterialAsset* SkyMaterialLibrary::Find(std::string_view name) {
     const auto it = loaded_.find(name);

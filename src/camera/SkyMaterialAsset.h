@@ -13,13 +13,18 @@ class SkyMaterial;
 
 namespace camera {
 
-// A sky material loaded from "Materials/" + name (JSON with the sky's colours, fog and a
-// "_Rotation" property). Loaded once and shared, like a material asset.
+// A sky material loaded from "Materials/" + name (JSON with the sky's colours, clouds, fog and a
+// "_Rotation" property). Loaded once and shared, like a material asset: turning it turns every
+// sky that shows it.
 struct SkyMaterialAsset {
     std::string name;
     engine::Color topColor{0.33f, 0.62f, 0.93f, 1};
     engine::Color horizonColor{0.78f, 0.90f, 0.98f, 1};
     engine::Color bottomColor{0.60f, 0.70f, 0.78f, 1};
+    // The game's skies are lightly clouded unless their file says otherwise: the clouds are what
+    // shows the sky turning.
+    float cloudCover = 0.35f;
+    engine::Color cloudColor{1, 1, 1, 0.85f};
     bool fog = true;
     engine::Color fogColor{0.78f, 0.90f, 0.98f, 1};
     float fogStart = 40;
@@ -27,8 +32,9 @@ struct SkyMaterialAsset {
     engine::Color ambient{0.45f, 0.47f, 0.55f, 1};
     float rotation = 0;  // "_Rotation", degrees
 
-    // Copies the look onto a sky component.
+    // Shows this material on a sky component: its look, its turn and its name.
     void ApplyTo(engine::SkyMaterial& sky) const;
+    bool IsShownBy(const engine::SkyMaterial& sky) const;
 };
 
 // The loaded sky materials by name.

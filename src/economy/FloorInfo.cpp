@@ -1,14 +1,13 @@
 #include "economy/FloorInfo.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "economy/Advert.h"
+#include "economy/StoredCount.h"
 #include "economy/UpgradeMgr.h"
 #include "economy/WorldInfo.h"
 #include "economy/WorldMgr.h"
-#include "engine/Log.h"
 #include "engine/services/Services.h"
 #include "framework/bus/Send.h"
 #include "framework/data/RefFloor.h"
@@ -32,16 +31,6 @@ int GlobalFloorID(int rowFloorID, int worldID) {
     return position == 0 ? worldOffset + 10 : position + worldOffset;
 }
 
-// A stored level outside 0..25 (a damaged or edited save) would price and pay absurd amounts.
-int ClampedLevel(int stored, const std::string& key) {
-    const int level = std::clamp(stored, 0, FloorInfo::MAX_LEVEL);
-    if (level != stored) {
-        engine::Log::Warning("FloorInfo: the stored level " + std::to_string(stored) + " under " + key +
-                             " is out of range; " + std::to_string(level) + " is used");
-    }
-    return level;
-}
-
 void ReportUnlockFloor(int worldID, int floorID) {
     engine::Services::Instance().Analytics().Event(
         "UnlockFloor", {{"worldID", std::to_string(worldID)}, {"FloorID", std::to_string(floorID)}});
@@ -54,8 +43,10 @@ FloorInfo::FloorInfo(WorldInfo& world, const framework::RefFloor& row) : worldIn
     m_liftban = LocalSave::GetBool(GetSaveKey(LIFTBAN_TAG), true);
     const std::string levelKey = GetSaveKey(LEVEL_TAG);
     if (!LocalSave::HasKey(levelKey)) LocalSave::SetInt(levelKey, 0);
-    m_Level = ClampedLevel(LocalSave::GetInt(levelKey, 0), levelKey);
-    m_prestigeLv = std::max(0, LocalSave::GetInt(GetSaveKey(PRESTIGE_TAG), 0));
+    m_Level = StoredCountInRange(LocalSave::GetInt(levelKey, 0), MAX_LEVEL, "FloorInfo", "level", levelKey);
+    // The floor allows as many prestiges as its position in the table (the prestige window's limit).
+    const std::string prestigeKey = GetSaveKey(PRESTIGE_TAG);
+    m_prestigeLv = StoredCountInRange(LocalSave::GetInt(prestigeKey, 0), row.Index, "FloorInfo", "prestige", prestigeKey);
     RefreshStepLevel();
     state = m_Level > 0 ? FloorState::Unlock : FloorState::Lock;
     RefreshData();

@@ -51,12 +51,10 @@ void ResetWorldMgr::Reset() {
     IsReset = false;
     SetResetWorldLevel(m_resetWorldLevel + 1);
     framework::CurrencyMgr::Instance().SetGold(0);
+    // Research first: the worlds' reset takes up the profits of the research now at 0, or the
+    // boost extensions and payment speed of the old research would stay until the next purchase.
     UpgradeMgr::Instance().Reset();
-    WorldMgr& worlds = WorldMgr::Instance();
-    worlds.Reset();
-    // The research just went back to 0; without this the boost extensions and the payment
-    // speed of the old research would stay until the next research purchase.
-    worlds.RefreshProfit();
+    WorldMgr::Instance().Reset();
     Send::SendMsg(SendType::RefreshMoveSpeed);
 }
 

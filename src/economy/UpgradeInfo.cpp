@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "economy/StoredCount.h"
 #include "economy/UpgradeMgr.h"
 #include "economy/WorldMgr.h"
 #include "framework/bus/Send.h"
@@ -29,7 +30,8 @@ std::string FloatText(float value) { return framework::numbertext::FormatGeneral
 }  // namespace
 
 UpgradeInfo::UpgradeInfo(const framework::RefUpgrade& row) : refUpgrade(&row) {
-    m_Lv = LocalSave::GetInt(GetSaveKey(), 0);
+    const std::string key = GetSaveKey();
+    m_Lv = StoredCountInRange(LocalSave::GetInt(key, 0), row.Max, "UpgradeInfo", "level", key);
 }
 
 void UpgradeInfo::SetLv(int value) {

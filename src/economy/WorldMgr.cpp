@@ -105,6 +105,9 @@ void WorldMgr::SetCurrentWorldID(int value) {
     m_currentWorldID = value;
     LocalSave::SetInt(CURRENT_WORLD_KEY, value);
     for (const auto& [id, world] : worldDic) world->CancelTween();
+    // The payment speed and the boost extensions are the current world's research: without this
+    // a new world would pay at the speed of the one just left.
+    RefreshProfit();
     Send::SendMsg(SendType::ChangeSkyBox);
 }
 
@@ -210,6 +213,7 @@ void WorldMgr::Reset() {
     m_currentWorldID = FIRST_WORLD_ID;
     LocalSave::SetInt(CURRENT_WORLD_KEY, FIRST_WORLD_ID);
     for (const auto& [id, world] : worldDic) world->Reset();
+    RefreshProfit();  // the first world's research, as after any change of the current world
 }
 
 bool WorldMgr::CheckAllComplete() {

@@ -42,7 +42,8 @@ public:
     void Update(float dt);
 
     int currentWorldID() const { return m_currentWorldID; }
-    // Stores it, cancels every world's pending boss-victory window, sends ChangeSkyBox.
+    // Stores it, cancels every world's pending boss-victory window, takes up the new world's
+    // research profits, sends ChangeSkyBox.
     void SetCurrentWorldID(int value);
     // This frame's speed factor (research × speed boost), for everything that moves with it.
     float CachedBoost() const { return m_cachedBoost; }
@@ -72,7 +73,8 @@ public:
     void ExitTornadoGame();
     // To the first world of the table, even when it is current already.
     void EnterResetWorld();
-    // Whole-game reset: world 1000 current (stored, no message), every world reset.
+    // Whole-game reset: world 1000 current (stored, no message), every world reset, the
+    // research profits taken up again.
     void Reset();
     // True (after sending TryResetWorld) when the last world is full or passed.
     bool CheckAllComplete();

@@ -23,6 +23,7 @@
 #include "framework/bus/Send.h"
 #include "framework/data/RefFloor.h"
 #include "framework/managers/GuideMgr.h"
+#include "framework/tools/ToolMgr.h"
 #include "framework/ui/BaseWindowWrapper.h"
 #include "framework/ui/WindowMgr.h"
 
@@ -238,6 +239,34 @@ TEST_F(CameraDragTest, YawAndTiltStayInsideTheirRangesHoweverFarTheFingerGoes) {
         const Vec3 angles = Root().LocalEulerAngles();
         EXPECT_NEAR(CameraMgr::NormalizeAngle(angles.y), c.yaw, 0.05f);
         EXPECT_NEAR(CameraMgr::NormalizeAngle(angles.z), c.tilt, 0.05f);
+    }
+}
+
+// 0.2 degrees per pixel of the 750 pixel wide reference screen: a tenth of the width turns 15
+// degrees on any screen, and a twentieth of the width down tilts 7.5 degrees. The last screen
+// was resized after the interface measured it.
+TEST_F(CameraDragTest, TheSameShareOfTheScreenTurnsTheSameAngleOnEveryScreen) {
+    struct Case {
+        int width, height;
+        bool resized;
+    };
+    const std::vector<Case> cases = {{450, 800, false}, {750, 1334, false}, {1080, 1920, false},
+                                     {1440, 2560, false}, {600, 800, true}, {450, 1000, true}};
+    engine::QuietSystemInfo& system = engine::Services::Instance().QuietSystemService();
+    for (const Case& c : cases) {
+        framework::ToolMgr::Reset();
+        system.screenWidth = c.resized ? 1080 : c.width;
+        system.screenHeight = c.resized ? 1920 : c.height;
+        framework::ToolMgr::Instance();
+        system.screenWidth = c.width;
+        system.screenHeight = c.height;
+        Mgr().Init();
+        const float yaw = Mgr().m_targetYRotation, tilt = Mgr().m_targetZRotation;
+        const float w = static_cast<float>(c.width);
+        Drag({w / 2, static_cast<float>(c.height) / 2}, {w / 60, -w / 120}, 6);
+        EXPECT_NEAR(Mgr().m_targetYRotation - yaw, 15, 1e-3f) << c.width << " x " << c.height;
+        EXPECT_NEAR(Mgr().m_targetZRotation - tilt, -7.5f, 1e-3f) << c.width << " x " << c.height;
+        Mgr().Clear();
     }
 }
 
@@ -605,16 +634,28 @@ TEST_F(CameraRigTest, WhatEntersTheAntiOcclusionVolumeIsHiddenUntilItLeaves) {
     EXPECT_TRUE(mesh->Enabled());
 }
 
+// The renderer draws the scene at the main camera's render scale of each side of the screen.
 TEST_F(CameraRigTest, SmallScreensRenderAtSeventyPercent) {
+    struct Case {
+        int width, height;
+        int sceneWidth, sceneHeight;
+    };
+    const std::vector<Case> cases = {
+        {1080, 1920, 1080, 1920}, {1440, 2560, 1440, 2560}, {750, 1334, 525, 933},
+        {1080, 1800, 756, 1260},  {1000, 1920, 700, 1344},  {450, 800, 315, 560}};
     engine::QuietSystemInfo& system = engine::Services::Instance().QuietSystemService();
-    Mgr().InitResolution();
-    EXPECT_EQ(Mgr().RenderWidth(), 1080);
-    EXPECT_EQ(Mgr().RenderHeight(), 1920);
-    system.screenWidth = 750;
-    system.screenHeight = 1334;
-    Mgr().InitResolution();
-    EXPECT_EQ(Mgr().RenderWidth(), 525);
-    EXPECT_EQ(Mgr().RenderHeight(), 933);
+    for (const Case& c : cases) {
+        system.screenWidth = c.width;
+        system.screenHeight = c.height;
+        Mgr().Init();
+        Mgr().Clear();
+        const engine::Camera& camera = *Mgr().m_camera;
+        EXPECT_EQ(camera.ScenePixels(c.width), c.sceneWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(camera.ScenePixels(c.height), c.sceneHeight) << c.width << " x " << c.height;
+    }
+    // Decided once: a world change binds the rig again and keeps it.
+    Send::SendMsg(SendType::WorldChange);
+    EXPECT_EQ(Mgr().m_camera->ScenePixels(800), 560);
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include "camera/SkyBoxProxy.h"
 #include "camera/SkyMaterialAsset.h"
 #include "engine/FrameLoop.h"
+#include "engine/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/SkyMaterial.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
@@ -294,21 +296,66 @@ TEST_F(SkyTest, TheFifthFloorSwitchesToTheSecondSkyAndTheMiniGameHasItsOwn) {
     EXPECT_EQ(sky->sceneSky->topColor, Top("Skybox_LV5"));
 }
 
-TEST_F(SkyTest, TheSkyTurnsAndIsSetBackWhenTheGameQuits) {
+// The scene's sky is the one the renderer draws (the camera's own sky component is switched off);
+// it shows the current material turned by the sky's rotation.
+TEST_F(SkyTest, TheDrawnSkyTurnsWithItsMaterialAndIsSetBackWhenTheGameQuits) {
     Send::SendMsg(SendType::ChangeSkyBox);
+    EXPECT_EQ(sky->sceneSky->material, "Skybox_LV1");
+    EXPECT_GT(sky->sceneSky->cloudCover, 0) << "a clear sky would look the same however it turned";
     const float start = sky->value;
     RunFrames(2);
     EXPECT_NEAR(sky->value - start, 2 * sky->speed, 0.05f);
-    SkyMaterialAsset* material = SkyMaterialLibrary::Instance().Find("Skybox_LV1");
-    ASSERT_NE(material, nullptr);
-    EXPECT_EQ(material->rotation, sky->value);
+    EXPECT_EQ(sky->sceneSky->rotation, sky->value);
+
+    // A new material goes on turning from where the sky is.
+    Unlock(5);
+    Send::SendMsg(SendType::ChangeSkyBox);
+    EXPECT_EQ(sky->sceneSky->material, "Skybox_LV5");
+    Step();
+    EXPECT_NEAR(sky->sceneSky->rotation, start + (2 + kFrame) * sky->speed, 0.05f);
+
+    // The mini-game's sky stands still; the level sky turns on where it was.
+    Send::SendMsg(SendType::EnterTornadoGame);
+    EXPECT_EQ(sky->sceneSky->material, "Skybox_default");
+    RunFrames(1);
+    EXPECT_EQ(sky->sceneSky->rotation, 0);
+    Send::SendMsg(SendType::ExitTornadoGame);
+    Step();
+    EXPECT_EQ(sky->sceneSky->material, "Skybox_LV5");
+    EXPECT_EQ(sky->sceneSky->rotation, sky->value);
+
     scene().SendApplicationQuit();
-    EXPECT_EQ(material->rotation, 0);
+    EXPECT_EQ(sky->sceneSky->rotation, 0);
+    for (std::string_view name : {"Skybox_LV1", "Skybox_LV5", "Skybox_LV8"}) {
+        EXPECT_EQ(SkyMaterialLibrary::Instance().Load(name)->rotation, 0) << name;
+    }
 }
 
-TEST_F(SkyTest, AMissingMaterialIsReportedAndKeepsTheSky) {
-    EXPECT_EQ(SkyMaterialLibrary::Instance().Load("Skybox_none"), nullptr);
-    EXPECT_EQ(SkyMaterialLibrary::Instance().Load("Skybox_none"), nullptr);
+TEST_F(SkyTest, AStoppedSkyStandsStill) {
+    Send::SendMsg(SendType::ChangeSkyBox);
+    RunFrames(1);
+    const float turned = sky->sceneSky->rotation;
+    sky->rotato = false;
+    RunFrames(1);
+    EXPECT_EQ(sky->sceneSky->rotation, turned);
+}
+
+TEST_F(SkyTest, AMissingMaterialIsReportedOnceAndTheSkyKeepsItsLookAndTurn) {
+    Send::SendMsg(SendType::ChangeSkyBox);
+    RunFrames(1);
+    const engine::Color top = sky->sceneSky->topColor, horizon = sky->sceneSky->horizonColor;
+    const float turned = sky->sceneSky->rotation;
+    auto log = engine::Log::Instance().Capture();
+    engine::Resources::Instance().SetRoot(TORNADO_TEST_ASSET_DIR);  // content without sky materials
+    Unlock(5);
+    Send::SendMsg(SendType::ChangeSkyBox);
+    Send::SendMsg(SendType::ChangeSkyBox);
+    EXPECT_EQ(log->Count("Resources: text not found: Materials/Skybox_LV5"), 1u);
+    EXPECT_EQ(sky->sceneSky->material, "Skybox_LV1");
+    EXPECT_EQ(sky->sceneSky->topColor, top);
+    EXPECT_EQ(sky->sceneSky->horizonColor, horizon);
+    RunFrames(1);
+    EXPECT_GT(sky->sceneSky->rotation, turned) << "the shown material goes on turning";
 }
 
 TEST_F(SkyTest, ADestroyedSkyHearsNothing) {

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "city/CityFixture.h"
 #include "city/absorb/ItemMoveMgr.h"
 #include "city/absorb/ItemMoveProxy.h"
+#include "city/layout/CityUtil.h"
 #include "city/layout/ItemMgr.h"
+#include "engine/resources/Resources.h"
+#include "engine/services/Services.h"
+#include "framework/managers/ClipLength.h"
+#include "framework/settings/SettingsMgr.h"
 
 namespace city::test {
 namespace {
@@ -112,6 +119,22 @@ protected:
         }
         return n;
     }
+    // Records of a group laid out at `offsetX` that start inside the reach of the shown tornado
+    // and that it may take: those the world build drops at once.
+    int TakenAtOnce(int tornadoLevel, int itemGroup, float offsetX) {
+        const TornadoView* tornado = WorldViewMgr::Instance().currentWorldView->tornadoView;
+        int n = 0;
+        for (int level = std::max(tornadoLevel - 4, 1); level <= tornadoLevel; ++level) {
+            const ItemInfos* infos = ItemMgr::Instance().LoadLayout(ItemMgr::LevelPath(1000, itemGroup, level), false);
+            if (!infos) continue;
+            const int kept = ItemMgr::GetItemsCount(level, tornadoLevel, static_cast<int>(infos->list.size()));
+            for (int i = 0; i < kept; ++i) {
+                const engine::Vec3 at = infos->list[static_cast<size_t>(i)].pos + engine::Vec3{offsetX, 0, 0};
+                if (engine::Vec3::Distance(at, tornado->node().Position()) < static_cast<float>(tornado->effectDistance)) ++n;
+            }
+        }
+        return n;
+    }
     ItemMgr& Start(int floors) {
         ItemMgr::Instance().Init();
         Build(floors);
@@ -150,7 +173,17 @@ TEST_F(LayoutTest, AWorldBuildLaysOutTwoGroupsAndDropsWhatTheTornadoWouldTakeAtO
     ItemMgr& mgr = Start(1);
     Send::SendMsg(SendType::WorldChangeOver);
     ASSERT_FALSE(mgr.itemMoves.empty());
-    EXPECT_LE(static_cast<int>(mgr.itemMoves.size()), Expected(1, 0, 0) + Expected(1, 1, 0));
+    const int dropped = TakenAtOnce(1, 0, 0) + TakenAtOnce(1, 1, mgr.offest);
+    EXPECT_EQ(static_cast<int>(mgr.itemMoves.size()), Expected(1, 0, 0) + Expected(1, 1, 0) - dropped);
+    for (const ItemMoveProxy* move : mgr.itemMoves) EXPECT_FALSE(move->CanRigidOn());
+}
+
+TEST_F(LayoutTest, AStrongerTornadoDropsTheNearPropsOfItsLevelsAtTheWorldBuild) {
+    ItemMgr& mgr = Start(3);
+    Send::SendMsg(SendType::WorldChangeOver);
+    const int dropped = TakenAtOnce(3, 0, 0) + TakenAtOnce(3, 1, mgr.offest);
+    EXPECT_GT(dropped, 0) << "props of levels 1 to 3 start within 15 of the tornado";
+    EXPECT_EQ(static_cast<int>(mgr.itemMoves.size()), Expected(3, 0, 0) + Expected(3, 1, 0) - dropped);
     for (const ItemMoveProxy* move : mgr.itemMoves) EXPECT_FALSE(move->CanRigidOn());
 }
 
@@ -169,6 +202,33 @@ TEST_F(LayoutTest, TheScrollAddsGroupsOnlyWhileMovingAndOutsideTheMiniGame) {
     Send::SendMsg(SendType::ExitTornadoGame);
     for (int i = 0; i < 51; ++i) mgr.Update(kFrame);
     EXPECT_GT(mgr.itemMoves.size(), before);
+}
+
+// The first minutes decide whether a new player stays: the first tornado must visibly eat the
+// street. A scrolling prop is taken when it passes the tornado closer than its reach.
+TEST_F(LayoutTest, TheFirstTornadoCanTakeMostOfTheFirstLevelInEveryTheme) {
+    for (int world = 1000; world <= 1002; ++world) {
+        Floor(world, 1 + FloorKeyOffsetOf(world)).SetLevel(1);
+        const WorldView* view = WorldViewMgr::Instance().CreateView(&World(world));
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->tornadoView, nullptr);
+        ASSERT_EQ(view->tornadoView->level, 1);
+        const engine::Vec3 tornado = view->tornadoView->node().Position();
+        const auto reach = static_cast<float>(view->tornadoView->effectDistance);
+        int props = 0;
+        int taken = 0;
+        for (int group = 0; group < 4; ++group) {
+            const ItemInfos* infos = ItemMgr::Instance().LoadLayout(ItemMgr::LevelPath(world, group, 1), false);
+            ASSERT_NE(infos, nullptr);
+            for (const ItemInfo& info : infos->list) {
+                const engine::Vec3 across = info.pos - tornado;
+                ++props;
+                if (std::hypot(across.y, across.z) < reach) ++taken;
+            }
+        }
+        EXPECT_GE(props, 24) << world;
+        EXPECT_GE(4 * taken, 3 * props) << "layout world " << world << ": " << taken << " of " << props;
+    }
 }
 
 TEST_F(LayoutTest, AMissingOrMalformedLayoutIsLoggedWithItsPathAndLaysOutNothing) {
@@ -207,6 +267,125 @@ TEST_F(WorldViewTest, EveryKindOfFloorItemIsTakenInAndReturnedToThePool) {
         EXPECT_EQ(CountActive(name), 0) << name;
     }
     EXPECT_TRUE(WorldViewMgr::Instance().currentWorldView->tornadoView->dT_Tornado->caughtObject.empty());
+}
+
+}  // namespace
+}  // namespace city::test
+
+namespace city::test {
+namespace {
+
+// Props already spiralling in when the shown tornado is re-selected: by a floor bought (another
+// tornado group) or by a scene change (the same group).
+class TornadoChangeTest : public WorldViewTest {
+protected:
+    static constexpr int kInFlight = 4;
+    static constexpr std::string_view kKey = "Item_1_1(Clone)";
+
+    // Floor items of floor 1 caught by the tornado and still on their way in.
+    void SpawnInFlight(WorldView& view) {
+        for (int i = 0; i < kInFlight; ++i) view.AddItem(1);
+        Run(0.2f);
+        ASSERT_EQ(CountActive(std::string(kKey)), kInFlight);
+        ASSERT_FALSE(view.tornadoView->dT_Tornado->caughtObject.empty());
+    }
+    static size_t Pooled() { return framework::ObjectPool::Instance().PooledCount(kKey); }
+};
+
+TEST_F(TornadoChangeTest, PropsInFlightFinishInTheNewTornadoWhenAFloorIsBought) {
+    WorldView& view = Build(1);
+    SpawnInFlight(view);
+    TornadoView* first = view.tornadoView;
+
+    Floor(1000, 2).SetLevel(1);
+    view.RefreshTornado();
+    ASSERT_NE(view.tornadoView, first);
+    EXPECT_FALSE(first->node().ActiveSelf());
+    Run(12.0f);
+    EXPECT_EQ(Pooled(), static_cast<size_t>(kInFlight)) << "none is left frozen under the hidden tornado";
+    EXPECT_TRUE(view.tornadoView->dT_Tornado->caughtObject.empty());
+    EXPECT_TRUE(first->dT_Tornado->caughtObject.empty());
+}
+
+TEST_F(TornadoChangeTest, PropsInFlightFinishWhenTheSceneChangesUnderTheSameTornado) {
+    WorldView& view = Build(1);
+    SpawnInFlight(view);
+    TornadoView* shown = view.tornadoView;
+
+    Send::SendMsg(SendType::ChangeScene, 0);
+    EXPECT_EQ(view.tornadoView, shown);
+    Run(12.0f);
+    EXPECT_EQ(Pooled(), static_cast<size_t>(kInFlight)) << "none is left hanging in the funnel";
+    EXPECT_EQ(CountActive(std::string(kKey)), 0);
+    EXPECT_TRUE(shown->dT_Tornado->caughtObject.empty());
+}
+
+}  // namespace
+}  // namespace city::test
+
+namespace city::test {
+namespace {
+
+// The shown tornado's wind, as the audio service hears it.
+class TornadoWindTest : public WorldViewTest {
+protected:
+    static engine::QuietAudio& Audio() { return engine::Services::Instance().QuietAudioService(); }
+    static int WindStarts() {
+        int n = 0;
+        for (const engine::QuietAudio::Sound& sound : Audio().sounds) n += sound.name.ends_with("Sound/tornado.wav") ? 1 : 0;
+        return n;
+    }
+    static double ClipSeconds() {
+        const auto file = engine::Resources::Instance().Locate("Sound/tornado");
+        const auto seconds = file ? framework::AudioClipSeconds(*file) : std::nullopt;
+        return seconds.value_or(0.0);
+    }
+};
+
+TEST_F(TornadoWindTest, TheShownTornadoBlowsWithoutABreakAndAcrossAFloorBought) {
+    const double length = ClipSeconds();
+    ASSERT_GE(length, 1.0) << "a wind loop of its own, not a blip";
+    ASSERT_LE(length, 6.0) << "short: it repeats";
+    WorldView& view = Build(1);
+    Run(kFrame);
+    ASSERT_EQ(WindStarts(), 1);
+    EXPECT_FLOAT_EQ(Audio().sounds.back().volume, framework::SettingsMgr::soundValue);
+
+    Run(static_cast<float>(length) * 0.9f);
+    EXPECT_EQ(WindStarts(), 1) << "one run is not stacked on itself";
+    Run(static_cast<float>(length) * 0.1f);
+    EXPECT_EQ(WindStarts(), 2) << "the next run starts as the first ends";
+
+    Floor(1000, 2).SetLevel(1);
+    view.RefreshTornado();
+    Run(kFrame);
+    EXPECT_EQ(WindStarts(), 2) << "the new tornado carries the same wind on";
+    Run(static_cast<float>(length));
+    EXPECT_EQ(WindStarts(), 3);
+}
+
+TEST_F(TornadoWindTest, TheWindFollowsTheSoundAndMusicSwitches) {
+    framework::SettingsMgr& settings = framework::SettingsMgr::Instance();
+    settings.SetOpenSound(false);
+    Build(1);
+    const auto length = static_cast<float>(ClipSeconds());
+    Run(2 * length);
+    EXPECT_EQ(WindStarts(), 0) << "sound off";
+
+    settings.SetOpenSound(true);
+    Run(kFrame);
+    EXPECT_EQ(WindStarts(), 1) << "sound back on";
+
+    settings.SetOpenMusic(false);
+    Run(2 * length);
+    EXPECT_EQ(WindStarts(), 1) << "music off: the tornado's own sources are at 0";
+    settings.SetOpenMusic(true);
+    Run(kFrame);
+    EXPECT_EQ(WindStarts(), 2);
+
+    Send::SendMsg(SendType::WorldChange, false);
+    Run(2 * length);
+    EXPECT_EQ(WindStarts(), 2) << "no city, no tornado, no wind";
 }
 
 }  // namespace

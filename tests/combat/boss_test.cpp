@@ -8,6 +8,7 @@
 #include "combat/boss/BossView.h"
 #include "combat/boss/BossViewMgr.h"
 #include "combat/boss/RenTIProxy.h"
+#include "economy/ResetWorldMgr.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
@@ -217,6 +218,88 @@ TEST_F(BossViewTest, TheManagerBuildsTheBossOfTheFloorCountAndRoutesStrikes) {
     EXPECT_EQ(views.GetDamagePos().x, BossViewMgr::NO_BOSS_DAMAGE_POS.x);
 }
 
+TEST_F(BossViewTest, ABeatenFragmentStaysStillWhenTheBossIsStruckAgain) {
+    BossInfo info(1000, 2, 1000);
+    auto view = Fighting(info);
+    view->DoDamage(500, 1.5f);  // D = 28: fragments 0..28 fly in
+    Run(3.0f);
+    ASSERT_EQ(view->RecycleFragments.size(), 29u);
+    view->DoDamage(10, 1.5f);  // rate 0.49: D = 28 again, 0..48 within the trembling range
+    for (int i = 0; i <= 28; ++i) {
+        const BossFragmentView& f = *view->Fragments[static_cast<size_t>(i)];
+        EXPECT_FALSE(f.go->ActiveSelf()) << i;
+        EXPECT_FALSE(f.tween.IsActive()) << i;
+    }
+    EXPECT_TRUE(view->Fragments[29]->tween.IsActive());
+    // The same for fragments hidden from the start by a rebuild from stored hit points.
+    BossInfo stored(1000, 3, 1000);
+    stored.SetHp(500);
+    auto rebuilt = Fighting(stored);
+    rebuilt->DoDamage(10, 1.5f);
+    for (int i = 0; i <= 28; ++i) EXPECT_FALSE(rebuilt->Fragments[static_cast<size_t>(i)]->tween.IsActive()) << i;
+}
+
+TEST_F(BossViewTest, ABossWithNothingLeftToFlyInIsRecycledWhenItDies) {
+    // A figure without fragments.
+    BossInfo bare(1000, 2, 100);
+    auto empty = std::make_unique<BossView>(Figure(0));
+    empty->SetData(&bare);
+    Run(1.2f);
+    empty->DoDamage(100, 1.5f);
+    EXPECT_EQ(bare.Hp(), 0);
+    EXPECT_TRUE(empty->IsRecycled());
+    EXPECT_FALSE(empty->go->ActiveSelf());
+    // A boss rebuilt at 0 hit points: every fragment is gone from the start.
+    BossInfo beaten(1000, 3, 1000);
+    beaten.SetHp(0);
+    auto gone = std::make_unique<BossView>(Figure());
+    gone->SetData(&beaten);
+    EXPECT_EQ(gone->RecycleFragments.size(), 60u);
+    EXPECT_FALSE(gone->IsRecycled()) << "it still stands for the strike that frees its floors";
+    Run(1.2f);
+    gone->DoDamage(10, 1.5f);
+    EXPECT_TRUE(gone->IsRecycled());
+    EXPECT_FALSE(gone->go->ActiveSelf());
+}
+
+TEST_F(BossViewTest, StartingTheWholeGameOverBringsEveryBossBackWhole) {
+    BossTable();
+    BossMgr::Instance().Init();
+    World(1000).SetHasBoss(false);
+    BossViewMgr::Instance().Init();
+    // The last world is full: every boss of every world is beaten.
+    for (const auto& [world, bosses] : BossMgr::Instance().bossDic) {
+        for (const auto& boss : bosses) boss->SetHp(0);
+    }
+    economy::ResetWorldMgr::Instance().Init();
+    economy::ResetWorldMgr::Instance().Reset();
+    int whole = 0;
+    int storedWhole = 0;
+    int bosses = 0;
+    for (const auto& [world, list] : BossMgr::Instance().bossDic) {
+        for (const auto& boss : list) {
+            ++bosses;
+            whole += boss->Hp() == boss->MaxHp ? 1 : 0;
+            // Read back as a fresh start would.
+            storedWhole += BossInfo(world, boss->Index, boss->MaxHp).Hp() == boss->MaxHp ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(bosses, 30);
+    EXPECT_EQ(whole, bosses);
+    EXPECT_EQ(storedWhole, bosses);
+    // The first two floors of world 1000 again: boss 2 lands whole and takes a strike.
+    Floor(1000, 1).OnUnlockFinish();
+    Floor(1000, 2).OnUnlockFinish();
+    BossView* view = BossViewMgr::Instance().curBossView;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->txtHP->text, "2000");
+    EXPECT_EQ(Destroyed(*view), 0);
+    Run(1.2f);
+    framework::Send::SendMsg(SendType::TornadoAttack, 10);
+    EXPECT_EQ(view->info->Hp(), 1990);
+    EXPECT_TRUE(World(1000).HasBoss());
+}
+
 // Every boss template carries its bar on a camera-facing canvas; nothing but the canvas draws it.
 TEST_F(BossViewTest, EveryBossShowsItsBarOnAWorldCanvasThatDrainsWithTheHitPoints) {
     for (int index = 1; index <= 10; ++index) {
@@ -277,6 +360,34 @@ TEST_F(BodyPartBossTest, PartsDropInThreeWavesThenGoIntoAFrenzyAsTheBossIsHit) {
         EXPECT_EQ(part.animator->GetBool("isCrazy"), i <= 3) << i;
     }
     framework::Send::UnregisterMsg(SendType::CameraShake, framework::Handler(&counter, &ShakeCounter::On));
+}
+
+// Boss 10 stands on ten floors and is built of ten parts, "Back" the last: every one of them
+// drops into place, the parts past the ninth with the first wave.
+TEST_F(BodyPartBossTest, ATenPartBossDropsEveryPartIntoPlace) {
+    StartCity(10);
+    World(1000).SetHasBoss(true);
+    framework::ObjectPool::Instance().Init();
+    BossMgr::Instance().Init();
+    BossViewMgr::Instance().Init();
+    BossView& view = *BossViewMgr::Instance().curBossView;
+    ASSERT_EQ(view.info->Index, 10);
+    ASSERT_NE(view.renTiProxy, nullptr);
+    const auto& parts = view.renTiProxy->renTiViews;
+    ASSERT_EQ(parts.size(), 10u);
+    EXPECT_EQ(parts[9]->go->Name(), "Back");
+    for (int frame = 0; frame < 2; ++frame) Frame(0.05f);
+    // The first wave is on its way: the top parts, "Back" among them, are growing.
+    for (size_t i : {5u, 6u, 7u, 8u, 9u}) EXPECT_GT(parts[i]->go->LocalScale().x, 0.0f) << i;
+    for (size_t i : {0u, 1u, 2u, 3u, 4u}) EXPECT_FLOAT_EQ(parts[i]->go->LocalScale().x, 0.0f) << i;
+    for (int frame = 0; frame < 60; ++frame) Frame(0.05f);  // 3.1 s: the show and the last drop are over
+    EXPECT_FALSE(view.NoDamage);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const RenTiView& part = *parts[i];
+        EXPECT_FLOAT_EQ(part.go->LocalScale().x, part.orinalScale.x) << part.go->Name();
+        EXPECT_FLOAT_EQ(part.go->LocalScale().y, part.orinalScale.y) << part.go->Name();
+        EXPECT_NEAR(part.go->LocalPosition().y, part.orinalPos.y, 1e-4f) << part.go->Name();
+    }
 }
 
 }  // namespace

@@ -69,21 +69,26 @@ TEST_F(FightInfoTest, VideoRaiseSpendsThreeHundredSecondsOfIncomeAndGrantsAtLeas
 
     // With income the loop buys what 300 s of it pays for: from level 4 the prices are 8100,
     // 13500, 40500, ... so a budget of 22000 pays for 4 -> 5 -> 6 and stops short of 40500.
-    Floor(1000, 1).SetLiftBan(true);
-    World(1000).RefreshSecondIncome();
-    const double income = economy::WorldMgr::Instance().CurSecIncome();
-    ASSERT_GT(income, 0.0);
-    const double budget = income * 300;
-    int expected = 4;
-    double left = budget;
-    do {
-        left -= info.GetFightPrice(expected);
-        ++expected;
-    } while (!(left < info.GetFightPrice(expected) || expected > 44));
-    EXPECT_EQ(info.CanUpgradeFightADLevel(), expected - 4);
-    info.UpgradeFight(true);
-    EXPECT_EQ(info.FightLevel(), expected);
-    EXPECT_EQ(framework::LocalSave::GetInt("World_1000_TORNADO_FIGHT_LEVEL"), expected);
+    struct BudgetCase {
+        double budget;
+        int level;
+    };
+    const BudgetCase cases[] = {
+        {22000, 6},
+        // 8100 + 13500, a hair over 21600 with the widened 0.6.
+        {21601, 6},
+        {21599, 5},
+        {62101, 7},  // and 40500 more
+        {3000, 5},   // less than the first price: still one level
+    };
+    for (const BudgetCase& c : cases) {
+        info.SetFightLevel(4);
+        World(1000).FloorsPerSecondIncome = c.budget / 300;
+        EXPECT_EQ(info.CanUpgradeFightADLevel(), c.level - 4) << c.budget;
+        info.UpgradeFight(true);
+        EXPECT_EQ(info.FightLevel(), c.level) << c.budget;
+        EXPECT_EQ(framework::LocalSave::GetInt("World_1000_TORNADO_FIGHT_LEVEL"), c.level) << c.budget;
+    }
 }
 
 TEST_F(FightInfoTest, TheLastLevelIsFinal) {

@@ -19,9 +19,13 @@ struct ImpactProbe {
     void On(const framework::MsgArgs& args) {
         if (args.Type() == SendType::TornadoAttackRate) rates.push_back(args.Float(0));
         if (args.Type() == SendType::CameraShake) ++shakes;
-        if (args.Type() == SendType::FxPlay) ++effects;
+        if (args.Type() == SendType::FxPlay) {
+            ++effects;
+            effectScales.push_back(args.Float(2));
+        }
     }
     std::vector<float> rates;
+    std::vector<float> effectScales;
     int shakes = 0;
     int effects = 0;
 };
@@ -84,7 +88,7 @@ TEST_F(MeteoriteTest, FiveMeteoritesFallOneAfterAnother) {
     EXPECT_EQ(probe.rates.size(), 5u);
     EXPECT_EQ(Boss().info->Hp(), 750);
     EXPECT_TRUE(Mgr().meteoriteList.empty());
-    EXPECT_FALSE(Mgr().meteoriteCoroutine.Valid());
+    EXPECT_TRUE(Mgr().meteoriteCoroutines.empty());
 }
 
 TEST_F(MeteoriteTest, TheRoutineEndsWhenTheBossDies) {
@@ -94,6 +98,7 @@ TEST_F(MeteoriteTest, TheRoutineEndsWhenTheBossDies) {
     EXPECT_EQ(probe.rates.size(), 3u);
     EXPECT_FALSE(World(1000).HasBoss());
     EXPECT_TRUE(Mgr().meteoriteList.empty());
+    EXPECT_TRUE(Mgr().meteoriteCoroutines.empty());
 }
 
 TEST_F(MeteoriteTest, AWorldChangeCancelsTheMeteoritesInFlight) {
@@ -102,16 +107,67 @@ TEST_F(MeteoriteTest, AWorldChangeCancelsTheMeteoritesInFlight) {
     ASSERT_EQ(Mgr().meteoriteList.size(), 1u);
     framework::Send::SendMsg(SendType::WorldChangeOver);
     EXPECT_TRUE(Mgr().meteoriteList.empty());
-    EXPECT_FALSE(Mgr().meteoriteCoroutine.Valid());
+    EXPECT_TRUE(Mgr().meteoriteCoroutines.empty());
     Run(10.0f);
     EXPECT_TRUE(probe.rates.empty());
     EXPECT_EQ(probe.effects, 0);
     EXPECT_EQ(Boss().info->Hp(), 1000);
 }
 
+TEST_F(MeteoriteTest, AWorldChangeStopsEverySummonStillRunning) {
+    // A video summon of five, then one for gold while the first still runs.
+    framework::Send::SendMsg(SendType::SummonMeteorite, 5, 1, 20.0f);
+    Run(1.0f);
+    framework::Send::SendMsg(SendType::SummonMeteorite, 1, 1, 20.0f);
+    Run(3.5f);  // both first meteorites have struck; the gold summon is over, the video's goes on
+    ASSERT_EQ(probe.rates.size(), 2u);
+    EXPECT_EQ(Mgr().meteoriteCoroutines.size(), 1u);
+    ASSERT_EQ(Mgr().meteoriteList.size(), 1u);
+    // World 1001 waits with its own boss 2.
+    Floor(1001, 11).SetLevel(1);
+    Floor(1001, 12).SetLevel(1);
+    World(1001).SetHasBoss(true);
+    economy::WorldMgr::Instance().SetCurrentWorldID(1001);
+    framework::Send::SendMsg(SendType::WorldChangeOver);
+    ASSERT_NE(BossViewMgr::Instance().curBossView, nullptr);
+    ASSERT_EQ(Boss().info->worldID, 1001);
+    EXPECT_TRUE(Mgr().meteoriteList.empty());
+    EXPECT_TRUE(Mgr().meteoriteCoroutines.empty());
+    Run(20.0f);
+    EXPECT_EQ(probe.rates.size(), 2u);
+    EXPECT_TRUE(Mgr().meteoriteList.empty());
+    EXPECT_EQ(Boss().info->Hp(), Boss().info->MaxHp);
+}
+
 TEST_F(MeteoriteTest, SpeedAndSizeFollowTheBoss) {
     const float speeds[] = {100, 10, 20, 30, 50, 80, 100, 120, 130, 150, 180, 100};
     for (int index = 0; index <= 11; ++index) EXPECT_FLOAT_EQ(StrengthenPanel::GetMeteoriteSpeed(index), speeds[index]) << index;
+
+    // The panel's video summon against boss 2, then (ten floors bought) against boss 10: the
+    // meteorite and its explosion grow to the boss's index less one.
+    engine::Node* panelNode = scene().CreateNode("Strengthen");
+    StrengthenPanel panel(*panelNode);
+    struct Case {
+        int floors;
+        float scale;
+        float speed;
+    };
+    for (const Case& c : {Case{2, 1.0f, 20.0f}, Case{10, 9.0f, 180.0f}}) {
+        for (int key = 3; key <= c.floors; ++key) Floor(1000, key).SetLevel(1);
+        ASSERT_EQ(BossMgr::Instance().GetCurBossInfo()->Index, c.floors);
+        probe = {};
+        panel.SuccessMeteorite();
+        ASSERT_EQ(Mgr().meteoriteList.size(), 1u) << c.floors;
+        const MeteoriteView& meteorite = *Mgr().meteoriteList[0];
+        EXPECT_FLOAT_EQ(meteorite.scale, c.scale) << c.floors;
+        EXPECT_FLOAT_EQ(meteorite.go->LocalScale().x, c.scale) << c.floors;
+        EXPECT_FLOAT_EQ(meteorite.go->LocalScale().y, c.scale) << c.floors;
+        EXPECT_FLOAT_EQ(meteorite.speed, c.speed) << c.floors;
+        Run(meteorite.MoveTime + 0.1f);
+        ASSERT_FALSE(probe.effectScales.empty()) << c.floors;
+        EXPECT_FLOAT_EQ(probe.effectScales.front(), c.scale) << c.floors;
+        framework::Send::SendMsg(SendType::WorldChangeOver);  // the rest of the five are called off
+    }
 }
 
 }  // namespace

@@ -169,8 +169,15 @@ TEST_F(ObstacleTest, TheObstacleTableMatchesTheFloorCount) {
 
 TEST_F(ObstacleTest, ClearingWithoutAnObstacleOnlyResetsTheFlags) {
     Start(1);
+    // Flags left standing without a view: the clearing must still lower them.
+    Mgr().hasObstacle = true;
+    Mgr().isClearObstacle = true;
+    ASSERT_TRUE(economy::WorldMgr::Instance().IsObstacleClearing());
     Mgr().ClearObstacle();
     EXPECT_FALSE(Mgr().hasObstacle);
+    EXPECT_FALSE(Mgr().isClearObstacle);
+    EXPECT_FALSE(economy::WorldMgr::Instance().IsObstacleClearing()) << "the income and the prop flow go on";
+    EXPECT_EQ(Mgr().obstacleView, nullptr);
     EXPECT_EQ(recorder.Count(SendType::ObstacleChange), 1u);
 }
 

@@ -23,6 +23,11 @@ protected:
         for (const Vec3& p : path) y = std::min(y, p.y);
         return y;
     }
+    static void ExpectSamePoint(Vec3 actual, Vec3 expected) {
+        EXPECT_FLOAT_EQ(actual.x, expected.x);
+        EXPECT_FLOAT_EQ(actual.y, expected.y);
+        EXPECT_FLOAT_EQ(actual.z, expected.z);
+    }
 };
 
 TEST_F(WindTrailTest, ThePathRunsFromStartToEndAndNeverBelowTheLowerEnd) {
@@ -36,8 +41,8 @@ TEST_F(WindTrailTest, ThePathRunsFromStartToEndAndNeverBelowTheLowerEnd) {
         for (int draw = 0; draw < 50; ++draw) {
             const auto path = WindTrailProxy::GetWindPath(start, end, row, random);
             ASSERT_EQ(path.size(), 13u);
-            EXPECT_FLOAT_EQ(path.front().x, start.x);
-            EXPECT_FLOAT_EQ(path.back().z, end.z);
+            ExpectSamePoint(path.front(), start);
+            ExpectSamePoint(path.back(), end);
             EXPECT_GE(LowestY(path), std::min(start.y, end.y) - 1e-4f);
         }
     }

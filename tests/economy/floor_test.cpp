@@ -154,5 +154,34 @@ TEST_F(FloorFormulaTest, ADamagedStoredLevelIsKeptInRange) {
     EXPECT_TRUE(std::isfinite(World(1000).FloorsPerSecondIncome));
 }
 
+// A floor allows as many prestiges as its position; a stored count beyond that (a damaged or
+// edited save) would multiply the income by 4^600, which is infinite.
+TEST_F(FloorFormulaTest, ADamagedStoredPrestigeIsKeptToTheFloorsLimit) {
+    struct Case {
+        int floorKey;
+        int stored;
+        int prestige;
+        bool repaired;
+    };
+    const Case cases[] = {{1, 600, 1, true}, {1, -2, 0, true}, {3, 3, 3, false}, {3, 4, 3, true}, {3, 2, 2, false}};
+    for (const Case& c : cases) {
+        engine::SingletonRegistry::ResetAll();
+        log = engine::Log::Instance().Capture();
+        StandardTables();
+        const std::string key = "World_1000Floor_" + std::to_string(c.floorKey) + "FLOOR_PRESTIGE_LEVEL";
+        LocalSave::SetInt("World_1000Floor_" + std::to_string(c.floorKey) + "Level", 1);
+        LocalSave::SetInt(key, c.stored);
+        StartWorlds();
+        const FloorInfo& floor = Floor(1000, c.floorKey);
+        EXPECT_EQ(floor.PrestigeLv(), c.prestige) << key << " = " << c.stored;
+        const std::string repair = "FloorInfo: the stored prestige " + std::to_string(c.stored) + " under " + key +
+                                   " is out of range; " + std::to_string(c.prestige) + " is used";
+        EXPECT_EQ(log->Contains(engine::LogLevel::Warning, repair), c.repaired) << key << " = " << c.stored;
+        const double levelOneGain = std::pow(10.0, c.floorKey - 1) * 20;
+        EXPECT_DOUBLE_EQ(floor.GetGain(), levelOneGain * std::pow(4.0, c.prestige)) << key << " = " << c.stored;
+        EXPECT_TRUE(std::isfinite(WorldMgr::Instance().FactorysPerSecondIncome()));
+    }
+}
+
 }  // namespace
 }  // namespace economy::test

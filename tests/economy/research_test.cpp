@@ -55,6 +55,35 @@ TEST_F(ResearchTest, CostResearchDiscountsCommonRowsOnly) {
     EXPECT_DOUBLE_EQ(Info(UpgradeType::Epic, 0).GetCost(), 30.0);
 }
 
+// A damaged or edited save must not push a level past its row: a cost research level of 30
+// would make every gold research cost a negative amount, so that buying one adds gold.
+TEST_F(ResearchTest, AStoredLevelIsKeptInsideItsRow) {
+    struct Case {
+        int stored;
+        int level;
+        bool repaired;
+    };
+    const Case cases[] = {{30, 5, true}, {-3, 0, true}, {4, 4, false}, {5, 5, false}};
+    for (const Case& c : cases) {
+        engine::SingletonRegistry::ResetAll();
+        log = engine::Log::Instance().Capture();
+        AddUpgrade(1, 0, UpgradeType::Common, ProfitType::ResearchCost, 5, 0.05f, 5, 1.0f);
+        AddUpgrade(2, 1000, UpgradeType::Common, ProfitType::ProductPrice, 5, 0.1f, 10, 1.0f);
+        LocalSave::SetInt("1_UpgradeLv", c.stored);
+        StartWorlds();
+        const UpgradeInfo& cost = Info(UpgradeType::Common, 0);
+        EXPECT_EQ(cost.Lv(), c.level) << "stored " << c.stored;
+        const std::string repair = "UpgradeInfo: the stored level " + std::to_string(c.stored) +
+                                   " under 1_UpgradeLv is out of range; " + std::to_string(c.level) + " is used";
+        EXPECT_EQ(log->Contains(engine::LogLevel::Warning, repair), c.repaired) << "stored " << c.stored;
+        UpgradeInfo& price = Info(UpgradeType::Common, 1);
+        EXPECT_NEAR(price.GetCost(), 9.3 * (1 - 0.05 * c.level), 1e-5) << "stored " << c.stored;
+        CurrencyMgr::Instance().SetGold(100);
+        price.Upgrade(false);
+        EXPECT_LT(CurrencyMgr::Instance().Gold(), 100.0) << "buying research costs gold; stored " << c.stored;
+    }
+}
+
 TEST_F(ResearchTest, ARowForEveryWorldIsPricedAsTheCurrentWorlds) {
     StandardTables();
     AddUpgrade(1, 0, UpgradeType::Common, ProfitType::BoostTime, 5, 1.0f, 5, 1.0f);

@@ -90,16 +90,23 @@ TEST_F(FloorLifecycleTest, TheSecondPurchaseIsBlockedUntilTheBossDies) {
     EXPECT_DOUBLE_EQ(World(1000).FloorsPerSecondIncome, 10.0 + 100.0);
 }
 
+// The stage window's class belongs to combat, which these tests do not register, so the window
+// manager reports that it cannot open it; with the class registered the window would be open.
+bool StageWindowAskedFor(const engine::MemoryLogSink& log) {
+    return framework::WindowMgr::Instance().IsWindowOpen("GameOverWindow") ||
+           log.Contains(engine::LogLevel::Error, "open window fail window is null GameOverWindow");
+}
+
 TEST_F(FloorLifecycleTest, TheStageWindowOpensTwoAndAHalfSecondsAfterTheBossDies) {
     Floor(1000, 1).OnUnlockFinish();
     Floor(1000, 2).OnUnlockFinish();
     World(1000).BossDeath();
     StepTweens(2.4f);
-    EXPECT_FALSE(log->Contains("Item_1_2"));
+    EXPECT_FALSE(StageWindowAskedFor(*log));
     StepTweens(0.2f);
-    EXPECT_TRUE(log->Contains("Item_1_2")) << "theme index 1 (1000 mod 3 = 1), two floors bought";
-    EXPECT_TRUE(log->Contains("Win_GameOverWindow") || framework::WindowMgr::Instance().IsWindowOpen("GameOverWindow"))
-        << "opened, or its missing template reported";
+    EXPECT_TRUE(StageWindowAskedFor(*log));
+    EXPECT_EQ(World(1000).StageItemName(), "Item_1_2") << "theme index 1 (1000 mod 3 = 1), two floors bought";
+    EXPECT_EQ(World(1002).StageItemName(), "Item_3_0") << "1002 mod 3 = 0 reads as theme index 3";
 }
 
 TEST_F(FloorLifecycleTest, AWorldChangeDropsThePendingStageWindow) {
@@ -108,7 +115,7 @@ TEST_F(FloorLifecycleTest, AWorldChangeDropsThePendingStageWindow) {
     World(1000).BossDeath();
     WorldMgr::Instance().SetCurrentWorldID(1001);
     StepTweens(3.0f);
-    EXPECT_FALSE(log->Contains("Item_1_2"));
+    EXPECT_FALSE(StageWindowAskedFor(*log));
 }
 
 TEST_F(FloorLifecycleTest, UpgradesSendTheirMessagesAndStopAtTheTop) {

@@ -136,6 +136,38 @@ TEST_F(IncomeTest, ChangingWorldStoresItAndLoads) {
     EXPECT_EQ(mgr.GetWorldInfoFromID(1999), nullptr);
 }
 
+// Each world has its own "Fast Conveyor" and boost research; after a world change the payments
+// follow the new world's, there and back.
+TEST_F(IncomeTest, OnlyTheCurrentWorldPaysAtItsOwnResearch) {
+    AddUpgrade(1, 1000, UpgradeType::Common, ProfitType::ConveyorSpeed, 5, 0.5f, 1, 1);
+    AddUpgrade(2, 1001, UpgradeType::Common, ProfitType::ConveyorSpeed, 5, 0.25f, 1, 1);
+    AddUpgrade(3, 1001, UpgradeType::Common, ProfitType::BoostTime, 5, 1.0f, 1, 1);
+    for (const char* key : {"1_UpgradeLv", "2_UpgradeLv", "3_UpgradeLv"}) LocalSave::SetInt(key, 1);
+    WorldMgr& mgr = OneFloor();
+    World(1001).WorldUnlock();  // its first floor at level 1: 10^10 × 20 a cycle, 10^11 a second
+    ASSERT_DOUBLE_EQ(World(1001).FloorsPerSecondIncome, 1e11);
+    struct Leg {
+        int world;
+        double period;  // 2 s over 1 + the world's ConveyorSpeed
+        double payment;
+        float extraBoostTime;
+    };
+    for (const Leg& leg : {Leg{1000, 2.0 / 1.5, 20.0, 0.0f}, Leg{1001, 2.0 / 1.25, 2e11, 60.0f},
+                           Leg{1000, 2.0 / 1.5, 20.0, 0.0f}}) {
+        mgr.ChangeWorld(leg.world);
+        mgr.isOnChange = false;  // the loading screen is done
+        const double goldBefore = CurrencyMgr::Instance().Gold();
+        const std::vector<double> times = PaymentTimes(mgr, 3);
+        ASSERT_EQ(times.size(), 3u) << "world " << leg.world;
+        EXPECT_NEAR(times[0], leg.period, 0.02) << "world " << leg.world;
+        EXPECT_NEAR(times[2] - times[1], leg.period, 0.02) << "world " << leg.world;
+        EXPECT_DOUBLE_EQ(recorder.Last(SendType::ShowGain)->numbers[0], leg.payment) << "world " << leg.world;
+        EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Gold() - goldBefore, 3 * leg.payment)
+            << "only world " << leg.world << " pays";
+        EXPECT_FLOAT_EQ(mgr.extraBoostTime, leg.extraBoostTime) << "world " << leg.world;
+    }
+}
+
 TEST_F(IncomeTest, AStoredWorldWithoutARowPaysNothingAndIsLogged) {
     LocalSave::SetInt("CurrentWorldID", 999);
     WorldMgr& mgr = StartWorlds();

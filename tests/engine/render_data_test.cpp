@@ -50,12 +50,14 @@ TEST_F(RenderDataTest, TemplatesNameEveryRenderComponentAndField) {
     auto sink = Log::Instance().Capture();
     const auto loaded = Template::FromJson(R"({"name": "Block", "children": [
       {"name": "Cam", "components": [{"class": "Camera", "fieldOfView": 40, "nearClip": 0.5, "farClip": 300,
-          "clearColor": "#102030", "drawSky": false, "orthographic": true, "orthographicSize": 12, "depth": 2}]},
+          "clearColor": "#102030", "drawSky": false, "orthographic": true, "orthographicSize": 12, "depth": 2,
+          "renderScale": 0.7}]},
       {"name": "Body", "components": [
           {"class": "MeshRenderer", "mesh": "funnel", "color": "#E8A33D80", "material": "Glass", "castShadows": false},
           {"class": "Light", "color": "#FFEEDD", "intensity": 1.5},
           {"class": "SkyMaterial", "topColor": "#0000FF", "horizonColor": "#FFFFFF", "bottomColor": "#808080",
-           "fog": false, "fogColor": "#FF0000", "fogStart": 5, "fogEnd": 50, "ambient": "#404040"}]},
+           "fog": false, "fogColor": "#FF0000", "fogStart": 5, "fogEnd": 50, "ambient": "#404040",
+           "cloudCover": 0.4, "cloudColor": "#FFFFFF80", "rotation": 30, "material": "Skybox_LV5"}]},
       {"name": "Fx", "components": [
           {"class": "ParticleSystem", "playOnAwake": false, "looping": true, "duration": 2, "burstCount": 30,
            "rate": 4, "lifetime": 0.75, "speed": 3, "size": 0.25, "color": "#00FF00", "gravity": 9.8, "maxParticles": 64},
@@ -77,6 +79,7 @@ TEST_F(RenderDataTest, TemplatesNameEveryRenderComponentAndField) {
     EXPECT_TRUE(cam->orthographic);
     EXPECT_FLOAT_EQ(cam->orthographicSize, 12);
     EXPECT_FLOAT_EQ(cam->depth, 2);
+    EXPECT_FLOAT_EQ(cam->renderScale, 0.7f);
 
     const Node* body = root.Find("Body");
     const auto* mesh = body->GetComponent<MeshRenderer>();
@@ -92,6 +95,10 @@ TEST_F(RenderDataTest, TemplatesNameEveryRenderComponentAndField) {
     EXPECT_FLOAT_EQ(sky->fogStart, 5);
     EXPECT_FLOAT_EQ(sky->fogEnd, 50);
     EXPECT_EQ(sky->fogColor, Color::Red());
+    EXPECT_FLOAT_EQ(sky->cloudCover, 0.4f);
+    EXPECT_EQ(sky->cloudColor, *Color::ParseHtml("#FFFFFF80"));
+    EXPECT_FLOAT_EQ(sky->rotation, 30);
+    EXPECT_EQ(sky->material, "Skybox_LV5");
 
     const Node* fx = root.Find("Fx");
     const auto* ps = fx->GetComponent<ParticleSystem>();
@@ -111,6 +118,24 @@ TEST_F(RenderDataTest, TemplatesNameEveryRenderComponentAndField) {
     EXPECT_EQ(sprite->atlas, "Atlas/Common");
     EXPECT_EQ(sprite->sprite, "coin");
     EXPECT_EQ(sprite->size, Vec2(2, 3));
+}
+
+// What a side of the screen becomes when the scene is drawn smaller and stretched to fill it.
+TEST(CameraScenePixels, TakeTheRenderScaleOfEachSideTruncatedAndNeverNothing) {
+    struct Case {
+        float scale;
+        int screen;
+        int scene;
+    };
+    const std::vector<Case> cases = {
+        {1, 750, 750},   {0.7f, 750, 525}, {0.7f, 1334, 933}, {0.7f, 1080, 756}, {0.7f, 1920, 1344},
+        {0.5f, 128, 64}, {0.7f, 1, 1},     {0, 640, 1},       {2, 640, 640},     {0.7f, 0, 0}};
+    Scene scene;
+    auto* camera = scene.CreateNode("Camera")->AddComponent<Camera>();
+    for (const Case& c : cases) {
+        camera->renderScale = c.scale;
+        EXPECT_EQ(camera->ScenePixels(c.screen), c.scene) << c.scale << " of " << c.screen;
+    }
 }
 
 TEST_F(RenderDataTest, EveryMeshNameIsKnownAndAnUnknownOneIsLoggedWithTheChoices) {

@@ -128,10 +128,13 @@ TEST_F(ToolMgrTest, ACNumAbbreviatesAmounts) {
         {10000, "10K"},
         {123456, "123.45K"},
         {999999, "999.99K"},
+        {999999.9999999999, "999.99K"},  // just short of 1000K: the suffix waits for 1000 itself
         {1000000, "1M"},
         {1234567, "1.23M"},
         {999999999, "999.99M"},
+        {999999999.9999999, "999.99M"},
         {1e9, "1"},        // past the last suffix: divided, but shown without one
+        {999999999999.9999, "999.99"},
         {2.5e12, "2.50"},  // ... however far
         {kNaN, "NaN"},
         {kInf, "Infinity"},
@@ -148,6 +151,7 @@ TEST_F(ToolMgrTest, ACNumKeepsOnePlaceWithGetFloatAndOtherThresholds) {
     EXPECT_EQ(ToolMgr::ACNum(9999, false, 4), "9999");
     EXPECT_EQ(ToolMgr::ACNum(12345, false, 4), "12.34K");
     EXPECT_EQ(ToolMgr::ACNum(12345678, false, 4), "12.34M");
+    EXPECT_EQ(ToolMgr::ACNum(9999999.999999999, false, 4), "9999.99K");
     // A threshold below 1 never stops the division by itself; it still ends.
     EXPECT_EQ(ToolMgr::ACNum(5, false, -400), "0");
 }

@@ -177,7 +177,7 @@ TEST(GameSounds, EverySoundTheGamePlaysIsFoundAndLoads) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
     ASSERT_EQ(Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 1, 1024), 0);
-    for (const char* name : {"UP", "Click", "click", "explosion_nuke_1", "Positive", "bgm"}) {
+    for (const char* name : {"UP", "Click", "click", "explosion_nuke_1", "Positive", "bgm", "tornado"}) {
         const std::optional<fs::path> file = engine::Resources::Instance().Locate(std::string("Sound/") + name);
         ASSERT_TRUE(file) << name;
         EXPECT_EQ(file->stem().string(), name) << "the two clicks differ only in case";

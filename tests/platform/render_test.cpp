@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -299,6 +300,128 @@ TEST_F(RenderTest, TheWindowLoopDrawsTheActiveSceneThenTheOverlayAndSavesScreens
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(shot);
     EXPECT_FALSE(SaveScreenshot(path)) << "the window is closed";
+}
+
+
+// The mean difference per colour channel (0..255) and the largest, of two frames of one size.
+struct FrameDifference {
+    double mean = 0;
+    int largest = 0;
+};
+
+FrameDifference Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    FrameDifference d;
+    if (a.size() != b.size() || a.empty()) return {255, 255};
+    double total = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (i % 4 == 3) continue;
+        const int step = std::abs(a[i] - b[i]);
+        total += step;
+        d.largest = std::max(d.largest, step);
+    }
+    d.mean = total / static_cast<double>(a.size() / 4 * 3);
+    return d;
+}
+
+// Looking up into a cloudy sky: turning the camera moves the clouds across the view, and turning
+// the sky the same way with it puts them back where they were.
+TEST_F(RenderTest, TheSkyTurnsAboutTheUpAxisCloudsAndAll) {
+    sky->cloudCover = 0.5f;
+    engine::Node* eye = scene.Find("Camera");
+    const auto frameAt = [&](float yaw, float turn) {
+        eye->SetEulerAngles({-25, yaw, 0});
+        sky->rotation = turn;
+        Draw();
+        return pixels;
+    };
+    const std::vector<uint8_t> still = frameAt(0, 0);
+    const std::vector<uint8_t> looked = frameAt(70, 0);
+    EXPECT_GT(Difference(looked, still).mean, 4) << "clouds to either side differ";
+    const FrameDifference turned = Difference(frameAt(70, 70), still);
+    EXPECT_LT(turned.mean, 0.2) << "the sky turned with the camera";
+    EXPECT_LE(turned.largest, 3);
+    EXPECT_LE(Difference(frameAt(0, 360), still).largest, 3) << "a whole turn";
+    EXPECT_GT(Difference(frameAt(0, 30), still).mean, 2) << "a turn shows";
+
+    sky->cloudCover = 0;
+    const std::vector<uint8_t> clear = frameAt(0, 0);
+    EXPECT_GT(Difference(clear, still).mean, 2) << "the clouds were drawn";
+    EXPECT_LE(Difference(frameAt(0, 90), clear).largest, 1) << "a clear sky looks the same turned";
+}
+
+// Along the middle row, left of kLeft, the pixels between the sky and the red box's left edge
+// that are neither.
+int BlendedPixelsAtTheBoxEdge(const std::vector<uint8_t>& pixels, int size) {
+    int blended = 0;
+    for (int x = 0; x < kLeft; ++x) {
+        const size_t i = (static_cast<size_t>(size / 2) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4;
+        const int r = pixels[i], g = pixels[i + 1];
+        const bool skyPixel = g > 235, boxPixel = g < 40 && r > 200;
+        if (!skyPixel && !boxPixel) ++blended;
+    }
+    return blended;
+}
+
+TEST_F(RenderTest, TheSceneIsDrawnAtTheCamerasRenderScaleAndStretchedOverTheWholeFrame) {
+    const Color red{0.9f, 0.1f, 0.1f, 1};
+    Mesh(engine::PrimitiveMesh::Box, {-2, 0, 10}, red);
+    Draw();
+    EXPECT_EQ(renderer->Stats().sceneWidth, kSize);
+    EXPECT_EQ(renderer->Stats().sceneHeight, kSize);
+    const std::vector<uint8_t> full = pixels;
+    EXPECT_LE(BlendedPixelsAtTheBoxEdge(full, kSize), 1) << "a sharp edge at full size";
+
+    auto* camera = scene.Find("Camera")->GetComponent<engine::Camera>();
+    camera->renderScale = 0.5f;
+    Draw();
+    EXPECT_EQ(renderer->Stats().sceneWidth, kSize / 2);
+    EXPECT_EQ(renderer->Stats().sceneHeight, kSize / 2);
+    ExpectNear(At(kLeft, kMiddle), red, 3, "the box where it was");
+    EXPECT_GT(At(kSize - 1, 0).b, 200) << "the sky up to the far corner";
+    EXPECT_GT(At(0, kSize - 1).g, 150) << "and down to the near one";
+    EXPECT_GE(BlendedPixelsAtTheBoxEdge(pixels, kSize), 2) << "half as many pixels, stretched: a soft edge";
+    EXPECT_LT(Difference(pixels, full).mean, 2);
+
+    // Into a framebuffer of the caller's, which stays bound for what draws over the scene.
+    GLuint fbo = 0, colour = 0, depth = 0;
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &colour);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    Draw();
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), fbo);
+    ExpectNear(At(kLeft, kMiddle), red, 3, "drawn into the caller's framebuffer");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteRenderbuffers(1, &depth);
+}
+
+// A high-density display has more drawable pixels than window units: the pointer must land on
+// the pixel the player sees under it.
+TEST(WindowPointer, LandsOnTheDrawablesPixelsFromTheBottomLeft) {
+    struct Case {
+        engine::Vec2 point, window, drawable, screen;
+    };
+    const std::vector<Case> cases = {
+        {{100, 50}, {450, 800}, {450, 800}, {100, 750}},
+        {{100, 50}, {450, 800}, {900, 1600}, {200, 1500}},
+        {{0, 0}, {450, 800}, {675, 1200}, {0, 1200}},
+        {{450, 800}, {450, 800}, {675, 1200}, {675, 0}},
+    };
+    for (const Case& c : cases) {
+        const engine::Vec2 at = WindowPointToScreen(c.point, c.window, c.drawable);
+        EXPECT_FLOAT_EQ(at.x, c.screen.x) << c.drawable.x;
+        EXPECT_FLOAT_EQ(at.y, c.screen.y) << c.drawable.x;
+    }
 }
 
 

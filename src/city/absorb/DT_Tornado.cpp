@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "city/absorb/DT_Caught.h"
 #include "city/absorb/ItemResetProxy.h"
@@ -89,6 +90,19 @@ bool DT_Tornado::Contains(const DT_Caught* caught) const {
 }
 
 void DT_Tornado::ClearData() { caughtObject.clear(); }
+
+void DT_Tornado::TakeOver(DT_Tornado& from) {
+    if (&from == this) return;
+    // Moved out first: Init and the list of `from` must not be walked while they change.
+    std::vector<DT_Caught*> parts = std::move(from.caughtObject);
+    from.caughtObject.clear();
+    for (DT_Caught* caught : parts) {
+        if (!caught->node().ActiveSelf()) continue;
+        // The part keeps its reset memory: it still belongs where it was first caught.
+        caught->Init(this);
+        if (!Contains(caught)) caughtObject.push_back(caught);
+    }
+}
 
 void DT_Tornado::OnResetAllItem(const framework::MsgArgs&) { ClearData(); }
 

@@ -35,6 +35,9 @@ public:
     void TornadoAddItem(engine::Node* node);
     void TornadoRemoveItem(engine::Node* node);
     void ClearData();
+    // Takes every part still on its way into `from` (a tornado being replaced): each flies on
+    // into this one and goes home as usual; hidden house debris, already done, is let go.
+    void TakeOver(DT_Tornado& from);
     engine::Vec3 GetSpiralDirection(engine::Vec3 r, float t) const;
     // Drops one caught part from the list (the part asks when it resets or goes away).
     void Remove(DT_Caught* caught);

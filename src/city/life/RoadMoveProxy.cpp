@@ -1,8 +1,6 @@
 #include "city/life/RoadMoveProxy.h"
 
 #include "city/absorb/ItemMoveMgr.h"
-#include "engine/Log.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "framework/bus/Send.h"
 
@@ -24,10 +22,6 @@ void RoadMoveProxy::Start() {
     Send::RegisterMsg(SendType::WorldChangeOver, Handler(this, &RoadMoveProxy::OnWorldChangeOver));
     Send::RegisterMsg(SendType::MoveSpeedChange, Handler(this, &RoadMoveProxy::OnMoveSpeedChange));
     registered_ = true;
-    if (MoveMaterial) {
-        meshRenderer = node().GetComponent<engine::MeshRenderer>();
-        speedMul = textureScaleX * 0.25f / 160.0f;
-    }
     moveSpeed = ItemMoveMgr::Instance().MoveSpeed;
 }
 
@@ -36,23 +30,13 @@ void RoadMoveProxy::OnEnable() {
 }
 
 void RoadMoveProxy::LateUpdate(float dt) {
-    if (MoveMaterial) {
-        value += dt * moveSpeed * speedMul;
-        return;
-    }
+    if (MoveMaterial) return;
     engine::Vec3 local = node().LocalPosition();
     if (local.x < borderX) {
         local.x += OffestX;
         if (firstRoadGo) firstRoadGo->SetActive(false);
     }
     node().SetLocalPosition(local + dir * (moveSpeed * dt));
-}
-
-void RoadMoveProxy::OnApplicationQuit() {
-    if (!MoveMaterial) return;
-    value = 0;
-    // Flat-coloured materials carry no texture whose offset could be put back.
-    engine::Log::Warning("Main texture property not found in material!");
 }
 
 void RoadMoveProxy::OnWorldChangeOver(const framework::MsgArgs&) { node().SetLocalPosition(orinalLocalPos); }

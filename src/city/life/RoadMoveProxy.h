@@ -5,7 +5,6 @@
 #include "framework/bus/MsgArgs.h"
 
 namespace engine {
-class MeshRenderer;
 class Node;
 }
 
@@ -13,25 +12,25 @@ namespace city {
 
 // A road tile that scrolls with the city and jumps forward by a whole strip once it has left
 // the far end, so a few tiles make an endless road.
+//
+// A tile may be authored to scroll its surface's texture instead (`MoveMaterial`). The city's
+// road surfaces are flat colours with no texture, so such a tile has nothing to scroll: it stays
+// where it is and leaves nothing to put back when the game quits.
 class RoadMoveProxy : public engine::Component {
 public:
     ~RoadMoveProxy() override;
     void Start() override;
     void OnEnable() override;
     void LateUpdate(float dt) override;
-    void OnApplicationQuit() override;
 
     engine::Vec3 orinalLocalPos;
     engine::Vec3 dir{-1, 0, 0};
     float borderX = -506.7f;
     float OffestX = 1520.1f;
-    float value = 0;
-    float speedMul = 0;
     float moveSpeed = 0;
     bool MoveMaterial = false;
-    // The material's main texture scale along x (the engine's flat materials have none: 0).
+    // Read from templates that still name the texture's scale; nothing scrolls by it.
     float textureScaleX = 0;
-    engine::MeshRenderer* meshRenderer = nullptr;
     engine::Node* firstRoadGo = nullptr;
 
 private:

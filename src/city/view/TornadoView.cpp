@@ -5,6 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
 #include "framework/bus/Send.h"
+#include "framework/managers/SoundMgr.h"
 #include "framework/settings/SettingsMgr.h"
 
 namespace city {
@@ -46,6 +47,20 @@ void TornadoView::SetData(int newLevel) {
     SetEffectDistance();
 }
 
+void TornadoView::Update(float /*dt*/) {
+    if (const TornadoSound* sound = LoudestSound()) framework::SoundMgr::Instance().KeepLoop(sound->clip);
+}
+
+const TornadoSound* TornadoView::LoudestSound() const {
+    const TornadoSound* loudest = nullptr;
+    for (const TornadoSound* sound : audioSourceList) {
+        if (!sound->loop || sound->clip.empty() || !(sound->volume > 0)) continue;
+        if (!sound->IsActiveAndEnabled()) continue;
+        if (!loudest || sound->volume > loudest->volume) loudest = sound;
+    }
+    return loudest;
+}
+
 void TornadoView::SetMusic() {
     const bool on = framework::SettingsMgr::Instance().OpenMusic();
     for (TornadoSound* sound : audioSourceList) sound->volume = on ? MUSIC_VOLUME : 0.0f;
@@ -64,6 +79,14 @@ void TornadoView::PlayFx() {
 
 void TornadoView::ClearData() {
     if (dT_Tornado) dT_Tornado->ClearData();
+}
+
+void TornadoView::TakeOver(TornadoView& previous) {
+    if (previous.dT_Tornado && dT_Tornado) {
+        dT_Tornado->TakeOver(*previous.dT_Tornado);
+    } else {
+        previous.ClearData();
+    }
 }
 
 engine::Vec3 TornadoView::GetMeteoritePos() const {

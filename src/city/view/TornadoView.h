@@ -25,12 +25,16 @@ public:
 
     ~TornadoView() override;
     void Awake() override;
+    // Keeps the wind blowing while this tornado is the one shown (its group is active only then).
+    void Update(float dt) override;
 
     void SetData(int level);
     void SetMusic();
     void SetEffectDistance();
     void PlayFx();
     void ClearData();
+    // Hands every part still flying into `previous` on to this tornado.
+    void TakeOver(TornadoView& previous);
     engine::Vec3 GetMeteoritePos() const;
     // Reach by tornado level (1..10); `fallback` outside that range.
     static int EffectDistanceFor(int level, int fallback);
@@ -43,6 +47,9 @@ public:
     DT_Tornado* dT_Tornado = nullptr;
     int level = 0;
     int effectDistance = 0;
+
+    // The looping source heard: the loudest active one, or nullptr when all are silent.
+    const TornadoSound* LoudestSound() const;
 
 private:
     void OnOpenMusicChange(const framework::MsgArgs& args);

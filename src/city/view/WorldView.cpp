@@ -96,9 +96,12 @@ void WorldView::RefreshTornado() {
         int groupLevel = 0;
         const std::string& name = group->Name();
         std::from_chars(name.data() + kGroupPrefix.size(), name.data() + name.size(), groupLevel);
-        if (tornadoView) tornadoView->ClearData();
-        tornadoView = group->GetOrAddComponent<TornadoView>();
-        tornadoView->SetData(groupLevel);
+        TornadoView* next = group->GetOrAddComponent<TornadoView>();
+        next->SetData(groupLevel);
+        // Emptying the old absorber's list would leave its parts hanging where they are, under a
+        // hidden group or in a funnel nothing moves any more: they fly on into the new tornado.
+        if (tornadoView && tornadoView != next) next->TakeOver(*tornadoView);
+        tornadoView = next;
     }
     Send::SendMsg(SendType::RefreshTornadoLevel);
     Send::SendMsg(SendType::RefreshMoveSpeed);

@@ -34,7 +34,8 @@ void BossFragmentView::SetData(int index, bool destroyed) {
 }
 
 void BossFragmentView::DoShake() {
-    if (tween.IsActive()) return;
+    // A fragment that has flown in has no tween left, yet a shake on it would never end.
+    if (isDestroy || tween.IsActive()) return;
     tween = engine::tween::ShakePosition(go, SHAKE_TIME, shakeForce, 1, 0, false, true).SetLoops(-1);
 }
 

@@ -7,7 +7,7 @@ namespace combat {
 
 // One boss of one world: its table row and the hit points left, stored under
 // "World_" + world + "_" + index + "_BOSS_HP" and written on every change. A dead boss stays
-// at 0: nothing brings it back.
+// at 0 until the whole game starts over (BossMgr then makes every boss whole again).
 class BossInfo {
 public:
     static constexpr std::string_view BOSS_HP = "BOSS_HP";

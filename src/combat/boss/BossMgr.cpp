@@ -26,11 +26,13 @@ void BossMgr::Init() {
 void BossMgr::InitMsg() {
     Send::RegisterMsg(SendType::WorldChangeOver, Handler(this, &BossMgr::OnWorldChangeOver));
     Send::RegisterMsg(SendType::BossDeath, Handler(this, &BossMgr::OnBossDeath));
+    Send::RegisterMsg(SendType::ResetWorldLevelChange, Handler(this, &BossMgr::OnResetWorldLevelChange));
 }
 
 void BossMgr::ClearMsg() {
     Send::UnregisterMsg(SendType::WorldChangeOver, Handler(this, &BossMgr::OnWorldChangeOver));
     Send::UnregisterMsg(SendType::BossDeath, Handler(this, &BossMgr::OnBossDeath));
+    Send::UnregisterMsg(SendType::ResetWorldLevelChange, Handler(this, &BossMgr::OnResetWorldLevelChange));
 }
 
 BossInfo* BossMgr::GetCurBossInfo() const {
@@ -53,6 +55,15 @@ void BossMgr::OnWorldChangeOver(const framework::MsgArgs& /*args*/) {
 
 void BossMgr::OnBossDeath(const framework::MsgArgs& /*args*/) {
     if (curWorldInfo) curWorldInfo->BossDeath();
+}
+
+// The restart count rises only when the whole game starts over: every world's floors are bought
+// again from nothing, and each floor after the first must meet its boss whole, not the stored 0
+// it was beaten down to.
+void BossMgr::OnResetWorldLevelChange(const framework::MsgArgs& /*args*/) {
+    for (const auto& [worldID, bosses] : bossDic) {
+        for (const auto& boss : bosses) boss->SetHp(boss->MaxHp);
+    }
 }
 
 }  // namespace combat

@@ -15,7 +15,8 @@ class WorldInfo;
 namespace combat {
 
 // The bosses of every world, one per boss table row, for the whole run; answers which boss the
-// current world fights and passes a boss's death on to its world.
+// current world fights, passes a boss's death on to its world, and makes every boss whole again
+// when the whole game starts over (the restart count changes).
 class BossMgr : public framework::Singleton<BossMgr> {
 public:
     void Init();
@@ -35,6 +36,7 @@ public:
 private:
     void OnWorldChangeOver(const framework::MsgArgs& args);
     void OnBossDeath(const framework::MsgArgs& args);
+    void OnResetWorldLevelChange(const framework::MsgArgs& args);
 };
 
 }  // namespace combat

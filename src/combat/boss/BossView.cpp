@@ -148,6 +148,11 @@ void BossView::DoDamage(int damage, float scale) {
         if (i <= broken) fragment->Destroy();
         if (i <= broken + shakeFragmentCount) fragment->DoShake();
     }
+    // No fragment will fly in to recycle a dead boss whose fragments were all gone already.
+    if (info->IsDeath() && AllFragmentsGone()) {
+        ClearData();
+        return;
+    }
     ShowDamageNumber(damage, scale);
 }
 
@@ -191,8 +196,10 @@ void BossView::HideAllShadows() {
 
 void BossView::RecycleFragment(BossFragmentView* fragment) {
     RecycleFragments.push_back(fragment);
-    if (RecycleFragments.size() >= Fragments.size()) ClearData();
+    if (AllFragmentsGone()) ClearData();
 }
+
+bool BossView::AllFragmentsGone() const { return RecycleFragments.size() >= Fragments.size(); }
 
 void BossView::ClearData() {
     if (recycled_) return;

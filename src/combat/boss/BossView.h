@@ -87,6 +87,7 @@ public:
 
 private:
     void Land();
+    bool AllFragmentsGone() const;
     void ShowDamageNumber(int damage, float scale);
     engine::TweenHandle tween_;
     bool recycled_ = false;

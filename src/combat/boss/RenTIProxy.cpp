@@ -1,5 +1,8 @@
 #include "combat/boss/RenTIProxy.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/scene/Node.h"
 #include "engine/template/ComponentRegistry.h"
 #include "framework/bus/Send.h"
@@ -28,22 +31,23 @@ void RenTIProxy::Show(std::function<void()> action, std::function<void()> downAc
     showRoutine_ = StartRoutine(ShowRoutine(std::move(action), std::move(downAction)));
 }
 
-void RenTIProxy::DownParts(std::initializer_list<int> indices) {
-    for (int index : indices) {
-        if (index < static_cast<int>(renTiViews.size())) renTiViews[static_cast<size_t>(index)]->Down();
-    }
+void RenTIProxy::DownParts(int first, int last) {
+    const int top = std::min(last, static_cast<int>(renTiViews.size()) - 1);
+    for (int index = top; index >= first; --index) renTiViews[static_cast<size_t>(index)]->Down();
 }
 
 engine::Routine RenTIProxy::ShowRoutine(std::function<void()> action, std::function<void()> downAction) {
     for (const auto& part : renTiViews) part->go->SetLocalScale(0.0f);
     if (downAction) downAction();
-    DownParts({8, 7, 6, 5});
+    // Parts listed past the ninth sit on top too (a giant's "Back"): they come with the first
+    // wave rather than standing at scale 0 all fight.
+    DownParts(5, std::numeric_limits<int>::max());
     co_await engine::WaitSeconds{0.5f};
     framework::Send::SendMsg(framework::SendType::CameraShake, WAVE_SHAKE, WAVE_SHAKE);
-    DownParts({4, 3, 2});
+    DownParts(2, 4);
     co_await engine::WaitSeconds{0.5f};
     framework::Send::SendMsg(framework::SendType::CameraShake, WAVE_SHAKE, WAVE_SHAKE);
-    DownParts({1, 0});
+    DownParts(0, 1);
     co_await engine::WaitSeconds{1.0f};
     framework::Send::SendMsg(framework::SendType::CameraShake, WAVE_SHAKE, WAVE_SHAKE);
     showRoutine_ = {};

@@ -36,7 +36,8 @@ public:
 
 private:
     engine::Routine ShowRoutine(std::function<void()> action, std::function<void()> downAction);
-    void DownParts(std::initializer_list<int> indices);
+    // Drops parts last to first, from index `last` (or the last part) down to `first`.
+    void DownParts(int first, int last);
     engine::RoutineHandle showRoutine_;
 };
 

@@ -35,10 +35,7 @@ void TornadoFightMgr::Init() {
 
 void TornadoFightMgr::Clear() {
     ClearMsg();
-    if (meteoriteCoroutine && framework::CoDelegator::Existing()) {
-        framework::CoDelegator::Instance().StopCoroutineEx(meteoriteCoroutine);
-    }
-    meteoriteCoroutine = {};
+    StopSummons();
     ClearMeteorites();
 }
 
@@ -116,8 +113,7 @@ void TornadoFightMgr::OnWorldChangeOver(const framework::MsgArgs& /*args*/) {
     if (fightADView) fightADView->RefreshView();
     if (fightView) fightView->SetData(GetCurInfo(), true);
     CopyHasBoss();
-    if (meteoriteCoroutine) framework::CoDelegator::Instance().StopCoroutineEx(meteoriteCoroutine);
-    meteoriteCoroutine = {};
+    StopSummons();
     ClearMeteorites();
 }
 
@@ -140,26 +136,26 @@ void TornadoFightMgr::OnFightTornadoUpgrade(const framework::MsgArgs& /*args*/) 
 }
 
 void TornadoFightMgr::OnSummonMeteorite(const framework::MsgArgs& args) {
-    // The routine launches its first meteorite at once; an empty summon ends before it returns.
-    const engine::RoutineHandle handle = SummonMeteorite(args.Int(1), args.Float(2), args.Int(0));
-    if (framework::CoDelegator::Instance().IsRunning(handle)) meteoriteCoroutine = handle;
+    SummonMeteorite(args.Int(1), args.Float(2), args.Int(0));
 }
 
 engine::RoutineHandle TornadoFightMgr::SummonMeteorite(int scale, float speed, int count) {
-    return framework::CoDelegator::Instance().Coroutine(MeteoriteRoutine(scale, speed, count));
+    framework::CoDelegator& routines = framework::CoDelegator::Instance();
+    // The routine launches its first meteorite at once; an empty summon ends before it returns.
+    const engine::RoutineHandle handle = routines.Coroutine(MeteoriteRoutine(scale, speed, count));
+    if (routines.IsRunning(handle)) meteoriteCoroutines.push_back(handle);
+    return handle;
 }
 
 engine::Routine TornadoFightMgr::MeteoriteRoutine(int scale, float speed, int count) {
-    for (int i = 0;; ++i) {
-        if (i >= count) {
-            meteoriteCoroutine = {};
-            co_return;
-        }
+    for (int i = 0; i < count; ++i) {
         const MeteoriteView* view = LaunchMeteorite(scale, speed);
         co_await engine::WaitSeconds{view ? view->MoveTime : 0.0f};
         co_await engine::WaitFrame{};
-        if (!CurrentWorldHasBoss()) co_return;
+        if (!CurrentWorldHasBoss()) break;
     }
+    // Only this summon's handle goes: an older or newer one may still be falling.
+    std::erase(meteoriteCoroutines, engine::RoutineRunner::Instance().Current());
 }
 
 MeteoriteView* TornadoFightMgr::LaunchMeteorite(int scale, float speed) {
@@ -179,6 +175,14 @@ void TornadoFightMgr::RemoveMeteorite(MeteoriteView* view) {
     if (found == meteoriteList.end()) return;
     (*found)->RemoveAction = nullptr;
     meteoriteList.erase(found);
+}
+
+void TornadoFightMgr::StopSummons() {
+    if (framework::CoDelegator::Existing()) {
+        framework::CoDelegator& routines = framework::CoDelegator::Instance();
+        for (const engine::RoutineHandle handle : meteoriteCoroutines) routines.StopCoroutineEx(handle);
+    }
+    meteoriteCoroutines.clear();
 }
 
 void TornadoFightMgr::ClearMeteorites() {

@@ -43,13 +43,16 @@ public:
     // Zero when there is no tornado to aim at.
     engine::Vec3 GetWindTrailTargetPos(engine::Vec3 enemyPos);
 
+    // Starts a summon beside any already running; every one of them stops on a world change.
     engine::RoutineHandle SummonMeteorite(int scale, float speed, int count);
     void RemoveMeteorite(MeteoriteView* view);
 
     framework::OrderedMap<int, std::unique_ptr<TornadoFightInfo>> infoDic;
     std::unique_ptr<TornadoFightView> fightView;
     std::unique_ptr<TornadoADFightView> fightADView;
-    engine::RoutineHandle meteoriteCoroutine;
+    // Every summon routine still running, oldest first: a gold summon may start while a video's
+    // five are still falling, and a world change has to stop them all.
+    std::vector<engine::RoutineHandle> meteoriteCoroutines;
     bool FightTornadoAD = false;
     bool HasBoss = false;
     float tornadoADTime = 0;
@@ -59,6 +62,7 @@ private:
     void RefreshViews();
     void CopyHasBoss();
     void ClearMeteorites();
+    void StopSummons();
     engine::Routine MeteoriteRoutine(int scale, float speed, int count);
     MeteoriteView* LaunchMeteorite(int scale, float speed);
 

@@ -19,6 +19,14 @@ float Camera::PixelsPerWorldUnit(float depthAhead, float screenHeight) const {
     return halfSpread > 0 ? screenHeight / (2 * halfSpread * depthAhead) : 0;
 }
 
+int Camera::ScenePixels(int screenPixels) const {
+    if (screenPixels <= 1) return std::max(screenPixels, 0);
+    if (!(renderScale < 1)) return screenPixels;
+    // A hair over the product, so 750 x 0.7 is 525 even where the float comes out just under.
+    const double scaled = static_cast<double>(screenPixels) * static_cast<double>(renderScale) + 1e-3;
+    return std::clamp(static_cast<int>(scaled), 1, screenPixels);
+}
+
 Vec3 Camera::WorldToScreenPoint(Vec3 world, Vec2 screen) const {
     const Vec3 local = node().Rotation().Inverse() * (world - node().Position());
     const float perUnit = PixelsPerWorldUnit(local.z, screen.y);

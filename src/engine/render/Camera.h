@@ -20,6 +20,10 @@ public:
     bool orthographic = false;
     float orthographicSize = 5;  // half the view's height in scene units
     float depth = 0;
+    // The share of the screen's width and height the scene is drawn at before it is stretched
+    // to fill the screen: below 1 a small, slow screen shades fewer pixels. The user interface is
+    // drawn over it at full size.
+    float renderScale = 1;
 
     // Where a world point shows on a `screen`-sized view (pixels, origin bottom-left, y up), with
     // the same projection the renderer draws with; z is the point's depth along the camera's
@@ -28,6 +32,9 @@ public:
     // Screen pixels one scene unit spans at `depth` in front of the camera (facing it); 0 when
     // the depth is not in front of a perspective camera or the screen has no height.
     float PixelsPerWorldUnit(float depth, float screenHeight) const;
+    // The pixels the scene is drawn at along a side of `screenPixels`: renderScale of it,
+    // truncated, at least 1 and at most the whole side.
+    int ScenePixels(int screenPixels) const;
 };
 
 }  // namespace engine

@@ -22,7 +22,8 @@ void RegisterCamera(ComponentRegistry& registry) {
         .Field("drawSky", &Camera::drawSky)
         .Field("orthographic", &Camera::orthographic)
         .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("depth", &Camera::depth);
+        .Field("depth", &Camera::depth)
+        .Field("renderScale", &Camera::renderScale);
 }
 
 void RegisterMeshRenderer(ComponentRegistry& registry) {
@@ -46,11 +47,15 @@ void RegisterLighting(ComponentRegistry& registry) {
         .Field("topColor", &SkyMaterial::topColor)
         .Field("horizonColor", &SkyMaterial::horizonColor)
         .Field("bottomColor", &SkyMaterial::bottomColor)
+        .Field("cloudCover", &SkyMaterial::cloudCover)
+        .Field("cloudColor", &SkyMaterial::cloudColor)
+        .Field("rotation", &SkyMaterial::rotation)
         .Field("fog", &SkyMaterial::fog)
         .Field("fogColor", &SkyMaterial::fogColor)
         .Field("fogStart", &SkyMaterial::fogStart)
         .Field("fogEnd", &SkyMaterial::fogEnd)
-        .Field("ambient", &SkyMaterial::ambient);
+        .Field("ambient", &SkyMaterial::ambient)
+        .Field("material", &SkyMaterial::material);
 }
 
 void RegisterEffects(ComponentRegistry& registry) {

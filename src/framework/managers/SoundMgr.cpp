@@ -42,4 +42,30 @@ void SoundMgr::PlayMusic(std::string_view name) {
     musicLength_ = static_cast<float>(seconds.value_or(0.0));
 }
 
+void SoundMgr::KeepLoop(std::string_view name) {
+    const SettingsMgr& settings = SettingsMgr::Instance();
+    if (!settings.OpenSound()) return;
+    if (name != loopName_) {
+        loopName_.assign(name);
+        loopPath_.clear();
+        loopPeriod_ = 0;
+        loopDue_ = 0;
+        // Looked up once per clip, not every frame; the loader logs a missing clip.
+        if (const std::optional<std::filesystem::path> clip = LocalAssetMgr::Instance().Load_Music(name)) {
+            loopPath_ = clip->generic_string();
+            const std::optional<double> seconds = AudioClipSeconds(*clip);
+            if (seconds && *seconds > loopLead) {
+                loopPeriod_ = *seconds - loopLead;
+            } else {
+                engine::Log::Warning("SoundMgr: " + loopPath_ + " cannot loop: its length cannot be read or is too short");
+            }
+        }
+    }
+    if (loopPeriod_ <= 0) return;
+    const double now = engine::Time::Instance().UnscaledTime();
+    if (now < loopDue_) return;
+    Audio().PlaySound(loopPath_, settings.SoundVolume());
+    loopDue_ = now + loopPeriod_;
+}
+
 }  // namespace framework

@@ -26,10 +26,25 @@ public:
     // Seconds of the current music; 0 when there is none or its length cannot be read.
     float GetMusicLength() const { return musicLength_; }
 
+    // Keeps a clip sounding without a break for as long as it is asked for every frame (an
+    // ambient loop beside the music). The sound player plays clips once, so the clip is started
+    // again loopLead seconds before each run ends: frame timing then never opens a gap, and the
+    // schedule carries on when the caller changes (one tornado replacing another). A frame
+    // without the call lets the current run play out. Nothing starts while sound is off; a
+    // missing clip, or one whose length cannot be read, plays nothing.
+    void KeepLoop(std::string_view name);
+    static constexpr double loopLead = 0.05;
+
 private:
     // Sound name -> real time of its last start.
     std::unordered_map<std::string, double> playRecord;
     float musicLength_ = 0;
+    // The kept loop: its clip, the seconds between starts (0: not playable) and when the next
+    // start is due (real time).
+    std::string loopName_;
+    std::string loopPath_;
+    double loopPeriod_ = 0;
+    double loopDue_ = 0;
 };
 
 }  // namespace framework

@@ -42,6 +42,15 @@ bool IsPlain(double num, double threshold) { return !(num >= threshold) || std::
 
 std::string PlainText(double num, bool getFloat) { return numbertext::FormatFixed(num, getFloat ? 1 : 0); }
 
+// The quotient truncated to two places. Read to 15 digits, a quotient a hair below the threshold
+// (999.9999999999999) rounds up to the threshold itself and would read "1000K" for an amount
+// short of a million; it shows the largest two-place value below the threshold instead, so the
+// next suffix comes only with the amount that reaches it.
+double ShownQuotient(double quotient, double threshold) {
+    const double shown = numbertext::TruncateDecimals(quotient, 2);
+    return shown >= threshold && quotient < threshold ? threshold - 0.01 : shown;
+}
+
 // Drops trailing zeros, and then a bare point, keeping at least one character.
 void DropTrailingZeros(std::string& text) {
     while (text.size() >= 2) {
@@ -83,7 +92,7 @@ std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) {
     if (IsPlain(num, threshold)) return PlainText(num, getFloat);
     int n = 0;
     const double quotient = DivideDown(num, threshold, n);
-    std::string text = numbertext::FormatFixed(numbertext::TruncateDecimals(quotient, 2), 2);
+    std::string text = numbertext::FormatFixed(ShownQuotient(quotient, threshold), 2);
     if (const size_t at = text.find(".00"); at != std::string::npos) text.erase(at, 3);
     return text + GetUnit(n);
 }

@@ -40,8 +40,9 @@ public:
     // The short text of an amount, as every price and balance shows it: below 1000 (10^unitCount
     // for other counts) the whole number ("#0", or "#0.0" with getFloat); above, divided by 1000
     // until below, truncated to two places, ".00" dropped, followed by the suffix for 1000^n:
-    // 1234 -> "1.23K", 1500 -> "1.50K", 2000 -> "2K", 999.99 -> "1000". Infinity and NaN show
-    // as "Infinity" and "NaN".
+    // 1234 -> "1.23K", 1500 -> "1.50K", 2000 -> "2K", 999.99 -> "1000", 999999.9999999999 ->
+    // "999.99K" (the truncation never reaches the next suffix). Infinity and NaN show as
+    // "Infinity" and "NaN".
     static std::string ACNum(double num, bool getFloat = false, int unitCount = 3);
     // The older short text (purchase offers' diamonds): one place from 100 on when it is not 0,
     // two below, rounded, trailing zeros and a bare point dropped: 1500 -> "1.5K", 123456 ->

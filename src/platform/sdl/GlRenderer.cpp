@@ -1,9 +1,12 @@
 #include "platform/sdl/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/Log.h"
+#include "engine/math/MathUtil.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -47,6 +50,7 @@ GlRenderer::~GlRenderer() {
     const GLuint arrays[] = {emptyVao_, particleVao_, trailVao_, spriteVao_};
     glDeleteVertexArrays(4, arrays);
     glDeleteTextures(1, &whiteTexture_);
+    DeleteSceneTarget();
     textures_.Clear();
 }
 
@@ -132,6 +136,58 @@ void GlRenderer::Render(const engine::Scene& scene, int width, int height) {
         return;
     }
     CollectFrame(scene, frame_);
+    const int sceneWidth = frame_.camera ? frame_.camera->ScenePixels(width) : width;
+    const int sceneHeight = frame_.camera ? frame_.camera->ScenePixels(height) : height;
+    stats_.sceneWidth = sceneWidth;
+    stats_.sceneHeight = sceneHeight;
+    if (sceneWidth == width && sceneHeight == height) {
+        DrawScene(width, height);
+        return;
+    }
+    GLint target = 0, source = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &source);
+    BindSceneTarget(sceneWidth, sceneHeight);
+    glViewport(0, 0, sceneWidth, sceneHeight);
+    DrawScene(sceneWidth, sceneHeight);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(source));
+    glViewport(0, 0, width, height);
+    // What draws over the scene finds a cleared depth, as it would after a full-size pass.
+    glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::BindSceneTarget(int width, int height) {
+    if (sceneFramebuffer_ == 0) {
+        glGenFramebuffers(1, &sceneFramebuffer_);
+        glGenRenderbuffers(1, &sceneColour_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    if (width == sceneTargetWidth_ && height == sceneTargetHeight_) return;
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    sceneTargetWidth_ = width;
+    sceneTargetHeight_ = height;
+}
+
+void GlRenderer::DeleteSceneTarget() {
+    if (sceneFramebuffer_ == 0) return;
+    glDeleteFramebuffers(1, &sceneFramebuffer_);
+    const GLuint buffers[] = {sceneColour_, sceneDepth_};
+    glDeleteRenderbuffers(2, buffers);
+    sceneFramebuffer_ = sceneColour_ = sceneDepth_ = 0;
+    sceneTargetWidth_ = sceneTargetHeight_ = 0;
+}
+
+void GlRenderer::DrawScene(int width, int height) {
     const FrameView view = MakeView(frame_.camera, width, height);
     const engine::Light& light = frame_.light ? *frame_.light : defaultLight_;
     Lighting lighting;
@@ -175,6 +231,10 @@ void GlRenderer::DrawSky(const FrameView& view, const engine::SkyMaterial& sky) 
     Uniform(skyShader_.Uniform("uTop"), sky.topColor);
     Uniform(skyShader_.Uniform("uHorizon"), sky.horizonColor);
     Uniform(skyShader_.Uniform("uBottom"), sky.bottomColor);
+    const float turn = sky.rotation * engine::math::kDeg2Rad;
+    glUniform2f(skyShader_.Uniform("uTurn"), std::cos(turn), std::sin(turn));
+    glUniform1f(skyShader_.Uniform("uCloudCover"), sky.cloudCover);
+    Uniform(skyShader_.Uniform("uCloudColor"), sky.cloudColor);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -29,16 +29,22 @@ struct RenderStats {
     int particles = 0;
     int trailSegments = 0;
     int sprites = 0;
+    // The size the scene was drawn at, before it was stretched to the framebuffer.
+    int sceneWidth = 0;
+    int sceneHeight = 0;
 };
 
 // Draws a scene's render data with OpenGL 3.3 core (kept to what GL ES 3.0 also has): the sky as
-// a full-screen gradient, the primitive meshes flat shaded under one sun with linear fog, one
+// a full-screen gradient with turning clouds, the primitive meshes flat shaded under one sun with linear fog, one
 // instanced draw per distinct mesh and material, see-through meshes and world sprites together
 // back to front (sprites one instanced draw per run of one atlas), trails as ribbons and
 // particles as camera-facing quads.
 //
 // A world sprite whose atlas or name cannot be found is drawn as a plain square of its colour,
 // warned about once, so a missing picture shows where it should be.
+//
+// A camera with a render scale below 1 has the scene drawn into a smaller framebuffer of the
+// renderer's own, then stretched over the whole target with linear filtering.
 //
 // Needs a current GL context for its whole life. Leaves depth test, culling and blending off,
 // and no program or vertex array bound, for whatever draws over it.
@@ -51,7 +57,7 @@ public:
 
     // Builds the programs and meshes; false (logged) when the driver refuses a program.
     bool Init();
-    // Draws the scene into the bound framebuffer of `width` x `height` pixels.
+    // Draws the scene into the bound framebuffer of `width` x `height` pixels, which stays bound.
     void Render(const engine::Scene& scene, int width, int height);
     // Of the last Render.
     const RenderStats& Stats() const { return stats_; }
@@ -68,6 +74,11 @@ private:
     };
 
     void BuildEffects();
+    // The collected frame into the bound framebuffer, of that size.
+    void DrawScene(int width, int height);
+    // The smaller framebuffer the scene is drawn into, bound, of that size.
+    void BindSceneTarget(int width, int height);
+    void DeleteSceneTarget();
     void DrawSky(const FrameView& view, const engine::SkyMaterial& sky);
     void PrepareMeshes(const FrameView& view, const Lighting& lighting);
     // Instances [begin, end) of `order`, which start at firstInstance in the instance buffer.
@@ -90,6 +101,8 @@ private:
     GLuint particleVao_ = 0, quadBuffer_ = 0, particleBuffer_ = 0;
     GLuint trailVao_ = 0, trailBuffer_ = 0;
     GLuint spriteVao_ = 0, spriteBuffer_ = 0, whiteTexture_ = 0;
+    GLuint sceneFramebuffer_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
+    int sceneTargetWidth_ = 0, sceneTargetHeight_ = 0;
     UiTextures textures_;
     std::vector<const SpriteInstance*> sprites_;  // farthest first
     std::vector<uint32_t> spriteTextures_;        // of sprites_, one each

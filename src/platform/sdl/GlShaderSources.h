@@ -69,6 +69,9 @@ void main() {
 }
 )";
 
+// The gradient depends on the height of the view direction only; the clouds, laid on a plane
+// above the camera, are what shows the sky turning. uTurn is the cosine and sine of the sky's
+// turn about the up axis; a cover of 0 is a clear sky.
 inline constexpr const char* kSkyFragment = R"(in vec2 vNdc;
 uniform vec3 uRight;
 uniform vec3 uUp;
@@ -77,11 +80,37 @@ uniform vec2 uSpread;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
 uniform vec4 uBottom;
+uniform vec2 uTurn;
+uniform float uCloudCover;
+uniform vec4 uCloudColor;
 out vec4 fragColor;
+float Hash(vec2 cell) {
+    uvec2 q = uvec2(ivec2(cell) + 4096);
+    uint h = q.x * 374761393u + q.y * 668265263u;
+    h = (h ^ (h >> 13u)) * 1274126177u;
+    return float((h ^ (h >> 16u)) & 0xFFFFFFu) / 16777215.0;
+}
+float Noise(vec2 p) {
+    vec2 cell = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    float bottom = mix(Hash(cell), Hash(cell + vec2(1.0, 0.0)), f.x);
+    float top = mix(Hash(cell + vec2(0.0, 1.0)), Hash(cell + vec2(1.0, 1.0)), f.x);
+    return mix(bottom, top, f.y);
+}
+float CloudDensity(vec3 skyDir) {
+    if (uCloudCover <= 0.0 || skyDir.y <= 0.0) return 0.0;
+    vec2 p = skyDir.xz / (skyDir.y + 0.12) * 1.6;
+    float n = 0.5 * Noise(p) + 0.3 * Noise(p * 2.03 + 17.0) + 0.2 * Noise(p * 4.01 + 41.0);
+    float threshold = mix(0.75, 0.25, clamp(uCloudCover, 0.0, 1.0));
+    return smoothstep(threshold, threshold + 0.15, n) * smoothstep(0.02, 0.25, skyDir.y);
+}
 void main() {
     vec3 dir = normalize(uForward + uRight * (vNdc.x * uSpread.x) + uUp * (vNdc.y * uSpread.y));
     float h = dir.y;
     vec3 c = h >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, pow(h, 0.6)) : mix(uHorizon.rgb, uBottom.rgb, pow(-h, 0.6));
+    vec3 skyDir = vec3(uTurn.x * dir.x - uTurn.y * dir.z, dir.y, uTurn.y * dir.x + uTurn.x * dir.z);
+    c = mix(c, uCloudColor.rgb, CloudDensity(skyDir) * uCloudColor.a);
     fragColor = vec4(c, 1.0);
 }
 )";

@@ -20,17 +20,26 @@ namespace {
 
 constexpr int kMaxRefreshRate = 60;
 
-engine::Vec2 ToScreen(SDL_Window* window, int x, int y) {
+engine::Vec2 WindowSize(SDL_Window* window) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    // The engine's screen origin is the bottom-left corner.
-    return {static_cast<float>(x), static_cast<float>(h - y)};
+    return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-engine::Vec2 TouchToScreen(SDL_Window* window, float nx, float ny) {
+engine::Vec2 DrawableSize(SDL_Window* window) {
     int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    return {nx * static_cast<float>(w), (1.0f - ny) * static_cast<float>(h)};
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+engine::Vec2 ToScreen(SDL_Window* window, int x, int y) {
+    return WindowPointToScreen({static_cast<float>(x), static_cast<float>(y)}, WindowSize(window), DrawableSize(window));
+}
+
+// Touches come as shares of the window's width and height.
+engine::Vec2 TouchToScreen(SDL_Window* window, float nx, float ny) {
+    const engine::Vec2 size = WindowSize(window);
+    return WindowPointToScreen({nx * size.x, ny * size.y}, size, DrawableSize(window));
 }
 
 void FeedKey(SDL_Keycode key, bool down) {
@@ -175,6 +184,14 @@ bool SaveScreenshot(const std::string& path) {
     int w = 0, h = 0;
     open.context->DrawableSize(w, h);
     return WritePng(path, GlRenderer::ReadPixels(w, h), w, h);
+}
+
+engine::Vec2 WindowPointToScreen(engine::Vec2 point, engine::Vec2 windowSize, engine::Vec2 drawableSize) {
+    // The screen size the game knows is the drawable's, so a point must be in its pixels too.
+    const float sx = windowSize.x > 0 ? drawableSize.x / windowSize.x : 1;
+    const float sy = windowSize.y > 0 ? drawableSize.y / windowSize.y : 1;
+    // The engine's screen origin is the bottom-left corner.
+    return {point.x * sx, (windowSize.y - point.y) * sy};
 }
 
 int LastFrameDrawCalls() {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/math/Vec2.h"
+
 namespace platform {
 
 struct WindowOptions {
@@ -29,6 +31,10 @@ int RunWindowed(const WindowOptions& options, const std::function<void(float)>& 
 // Draws the current frame of the open window again (scene and overlay) and writes it as a PNG.
 // False, logged, when no window is open or the file cannot be written.
 bool SaveScreenshot(const std::string& path);
+
+// A point of the window, in the window system's units from the top-left corner, as the engine's
+// screen position: pixels of the drawable from the bottom-left corner, y up.
+engine::Vec2 WindowPointToScreen(engine::Vec2 point, engine::Vec2 windowSize, engine::Vec2 drawableSize);
 
 // Draw calls of the last frame the open window drew; 0 without a window.
 int LastFrameDrawCalls();
