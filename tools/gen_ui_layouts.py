@@ -531,12 +531,77 @@ def setting_window():
                   children=[bg])
 
 
+# --- the advert overlay (the desktop's stand-in advert player) ----------------------------------
+AD_ORANGE = "#FFB020"
+AD_PANEL = "#1B2233"
+AD_SCREEN = "#2A3550"
+
+
+def ad_overlay_window():
+    """Full screen over everything: a dark backdrop that takes every tap, a panel that cannot be
+    mistaken for the game (the "AD" badge, a video frame with a play icon, a countdown) and a
+    close button in the screen's corner, where advert players keep it."""
+    backdrop = node("Backdrop", [stretch(), image("white", color="#05070FF4", sliced=False, ray=True)])
+    badge_ad = node("imgBadge", [rect((200, 110)), image("round_white", color=AD_ORANGE, sliced=True)], [
+        label("txtBadge", "AD", 76, box=(200, 110), color=AD_PANEL),
+    ], pos=(0, 300))
+    screen = node("imgScreen", [rect((520, 300)), image("round_white", color=AD_SCREEN, sliced=True)], [
+        icon("imgPlay", "video_1", (150, 150), atlas="UI"),
+    ], pos=(0, -10))
+    countdown = node("Countdown", [rect((130, 130)), image("round_white", color=AD_ORANGE, sliced=True)], [
+        label("txtCountdown", "3", 72, box=(130, 130), color=AD_PANEL),
+    ], pos=(0, -250))
+    ad_panel = node("Panel", [rect((600, 800)), image("round_white", color=AD_PANEL, sliced=True)], [
+        node("edge", [rect((-60, 10), (0, 1), (1, 1), (0.5, 1)), image("round_white", color=AD_ORANGE, sliced=True)]),
+        badge_ad,
+        label("txtTitle", "Advert", 46, pos=(0, 190), box=(520, 60), lang=True),
+        screen,
+        countdown,
+        label("txtHint", "Watch to the end for your reward", 28, pos=(0, -355), box=(540, 50), color="#C9D3EA",
+              lang=True),
+    ])
+    close = button("btnClose", "icon_close", (96, 96), (-62, -62), sliced=False, amin=(1, 1))
+    return window("AdOverlayWindow", "AdOverlayWindow", layer="System", children=[backdrop, ad_panel, close])
+
+
+def offline_window():
+    """The welcome back offer: the offline reward with a coin, paid once, twice for a video or three
+    times for diamonds."""
+    amount = node("missionsBg", [rect((500, 150)), image("round_white", color="#E6EEFF", sliced=True)], [
+        icon("imgCoin", "coin_35", (104, 104), pos=(-170, 0), atlas="UI"),
+        label("txtCount", "0", 64, pos=(70, 0), box=(340, 90), color=INCOME, align="MiddleLeft"),
+    ], pos=(0, 80))
+    video = button("btnCollect", "btn_green", (250, 110), (-140, -85), [
+        icon("imgAd", "icon_ad", (60, 60), pos=(-62, 0)),
+        label("txtMul", "x2", 46, pos=(34, 0), box=(120, 60), lang=True),
+    ])
+    diamonds = button("btnCollect (1)", "btn_purple", (250, 110), (140, -85), [
+        label("txtMul", "x3", 40, pos=(0, 20), box=(200, 50), lang=True),
+        node("Cost", [rect((120, 40))], [
+            icon("imgDiamond", "diamond_11", (38, 38), pos=(-28, 0), atlas="UI"),
+            label("txtCost", "50", 30, pos=(18, 0), box=(70, 40), align="MiddleLeft"),
+        ], pos=(0, -26)),
+    ])
+    collect = button("btnClose", "btn_blue", (300, 90), (0, -250), [
+        label("txtLabel", "Collect", 36, box=(260, 50), lang=True),
+    ])
+    bg = panel((620, 720), "Welcome Back!", [
+        label("txtDesc", "Offline Earnings", 32, pos=(0, 200), box=(540, 50), color=INK, lang=True),
+        amount, video, diamonds, collect,
+    ])
+    # No close on a tap beside it: the player chooses, and any other close pays the single reward.
+    return window("OfflineWindow", "OfflineWindow", layer="Modal", anim="Scale", mask=True, close_on_empty=False,
+                  children=[bg])
+
+
 def main():
     write("MainWindow", main_window())
     write("TopDataWindow", top_data_window())
     write("ResetFloorWindow", reset_floor_window())
     write("NewSceneWindow", new_scene_window())
     write("SettingWindow", setting_window())
+    write("AdOverlayWindow", ad_overlay_window())
+    write("OfflineWindow", offline_window())
 
 
 if __name__ == "__main__":

@@ -8,14 +8,15 @@ namespace app {
 
 std::string Usage() {
     return "usage: tornado [--headless] [--frames N | --script FILE] [--save DIR] [--seed S] [--assets DIR]\n"
-           "               [--ads ready|none] [--screenshot FILE]\n"
+           "               [--ads ready|none|overlay] [--screenshot FILE]\n"
            "  --headless    run without a window (fixed 60 Hz frames)\n"
            "  --frames N    stop after N frames\n"
            "  --save DIR    keep the saved game (save.db) in DIR\n"
            "  --seed S      seed the random generator with S\n"
            "  --assets DIR  read the game's content from DIR\n"
            "  --script FILE play the commands in FILE, printing one JSON line per result\n"
-           "  --ads WHICH   adverts are always ready (ready) or never (none)\n"
+           "  --ads WHICH   adverts always ready (ready) or never (none); overlay: played in the\n"
+           "                overlay also in a script or headless, where they otherwise answer at once\n"
            "  --screenshot FILE  with --frames N in a window: write the last frame as a PNG\n"
            "  --help        show this text\n";
 }
@@ -69,11 +70,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--ads") {
             if (!value(v)) return r;
-            if (v != "ready" && v != "none") {
-                r.error = "--ads needs ready or none, not '" + v + "'";
+            if (v != "ready" && v != "none" && v != "overlay") {
+                r.error = "--ads needs ready, none or overlay, not '" + v + "'";
                 return r;
             }
-            r.options.advertsReady = v == "ready";
+            r.options.advertsOverlay = v == "overlay";
+            if (!r.options.advertsOverlay) r.options.advertsReady = v == "ready";
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
@@ -85,6 +87,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (!r.options.screenshotFile.empty() && r.options.frames < 0 && r.error.empty())
         r.error = "--screenshot needs --frames N (the frame to capture)";
     return r;
+}
+
+AdvertChoice ChooseAdverts(const Options& options) {
+    AdvertChoice choice;
+    if (options.advertsReady) {
+        choice.readiness = *options.advertsReady ? publisher::AdReadiness::Always : publisher::AdReadiness::Never;
+    }
+    const bool unattended = options.headless || !options.scriptFile.empty();
+    choice.quiet = unattended && !options.advertsOverlay;
+    return choice;
 }
 
 std::string DefaultSaveDir() {

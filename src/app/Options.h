@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "publisher/OverlayAdverts.h"
+
 namespace app {
 
 struct Options {
@@ -15,8 +17,10 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string scriptFile;  // empty: played by a person
     std::string screenshotFile;  // written after the last frame of a windowed run; empty: none
-    // Whether the stand-in advert service has adverts ready; unset: its default.
+    // Whether adverts are always ready or never; unset: ready but for a cool-down after each one.
     std::optional<bool> advertsReady;
+    // Adverts play in the overlay even in a script or headless (--ads overlay).
+    bool advertsOverlay = false;
     bool help = false;
 };
 
@@ -26,6 +30,17 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
+
+// Which advert stand-in the program installs. A player's window plays adverts in the overlay. A
+// run that nobody watches (a script, or headless) gets the quiet stand-in, which answers at once,
+// so a script never stands behind an overlay that only a tap would close, and a script plays the
+// same headless as in a window; --ads overlay puts the overlay there too, for a script to close.
+struct AdvertChoice {
+    bool quiet = false;
+    publisher::AdReadiness readiness = publisher::AdReadiness::AfterCoolDown;
+};
+AdvertChoice ChooseAdverts(const Options& options);
+
 std::string Usage();
 // $XDG_DATA_HOME/tornado, else ~/.local/share/tornado, else ./save.
 std::string DefaultSaveDir();

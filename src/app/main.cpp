@@ -22,6 +22,7 @@
 #include "platform/sdl/SdlHaptics.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/UiRenderer.h"
+#include "publisher/OverlayAdverts.h"
 
 namespace {
 
@@ -29,6 +30,19 @@ constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 
 uint64_t SeedFromClock() {
     return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+void InstallAdverts(const app::Options& options) {
+    engine::Services& services = engine::Services::Instance();
+    const app::AdvertChoice choice = app::ChooseAdverts(options);
+    if (!choice.quiet) {
+        services.SetAdverts(std::make_unique<publisher::OverlayAdverts>(choice.readiness));
+        return;
+    }
+    // Its adverts are ready unless --ads none; there is no cool-down to wait out.
+    engine::QuietAdverts& quiet = services.QuietAdvertService();
+    quiet.rewardedReady = choice.readiness != publisher::AdReadiness::Never;
+    quiet.interstitialReady = quiet.rewardedReady;
 }
 
 int RunHeadless(const app::Options& options) {
@@ -139,11 +153,7 @@ int main(int argc, char** argv) {
     auto system = std::make_unique<app::DesktopSystemInfo>();
     app::DesktopSystemInfo& systemInfo = *system;
     engine::Services::Instance().SetSystem(std::move(system));
-    if (options.advertsReady) {
-        engine::QuietAdverts& adverts = engine::Services::Instance().QuietAdvertService();
-        adverts.rewardedReady = *options.advertsReady;
-        adverts.interstitialReady = *options.advertsReady;
-    }
+    InstallAdverts(options);
     // The game's start-up runs inside the frame loop from here: tables and managers first load
     // behind the loading screen on the first frames.
     game::InstallGamePlan();

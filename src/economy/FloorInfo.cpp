@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "economy/Advert.h"
+#include "monetisation/MyAdManager.h"
 #include "economy/StoredCount.h"
 #include "economy/UpgradeMgr.h"
 #include "economy/WorldInfo.h"
@@ -193,7 +193,7 @@ void FloorInfo::OnUnlockFinish() {
     Send::SendMsg(SendType::OnFloorUnlock, FloorID);
     const bool firstTwoFloors = WorldID() == WorldInfo::FIRST_WORLD_ID && FloorID <= 2;
     if (!firstTwoFloors) Send::SendMsg(SendType::AddNotAdsPushCount);
-    TryShowInterstitial();
+    monetisation::MyAdManager::ShowInterstitialAD();
     engine::Services::Instance().Analytics().Event("level_Total_Count", {});
 }
 

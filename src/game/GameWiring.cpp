@@ -13,6 +13,8 @@
 #include "combat/boss/BossViewMgr.h"
 #include "combat/fight/TornadoFightMgr.h"
 #include "combat/obstacle/ObstacleMgr.h"
+#include "economy/OfflineMgr.h"
+#include "economy/OfflineWindow.h"
 #include "economy/ResetWorldMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "economy/WorldMgr.h"
@@ -26,6 +28,10 @@
 #include "framework/managers/TimeMgr.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/settings/SettingsMgr.h"
+#include "framework/ui/WindowRegistration.h"
+#include "monetisation/MyAdManager.h"
+#include "monetisation/NotAdsMgr.h"
+#include "monetisation/RewardPlusBtnProxy.h"
 #include "ui/UiRegistration.h"
 
 namespace game {
@@ -38,6 +44,8 @@ using framework::InitStep;
 // Later managers read earlier ones while they initialise (the camera reads the current world
 // and the mini-game view), so the order is fixed.
 constexpr InitStep kInitOrder[] = {
+    {"MyAdManager", [] { monetisation::MyAdManager::Init(); }},
+    {"NotAdsMgr", [] { monetisation::NotAdsMgr::Instance().Init(); }},
     {"SettingsMgr", [] { framework::SettingsMgr::Instance().Init(); }},
     {"ObjectPool", [] { framework::ObjectPool::Instance().Init(); }},
     {"BattleMgr", [] { framework::BattleMgr::Instance().Init(); }},
@@ -55,6 +63,7 @@ constexpr InitStep kInitOrder[] = {
     {"ObstacleMgr", [] { combat::ObstacleMgr::Instance().Init(); }},
     {"CameraMgr", [] { camera::CameraMgr::Instance().Init(); }},
     {"FxMgr", [] { camera::FxMgr::Instance().Init(); }},
+    {"OfflineMgr", [] { economy::OfflineMgr::Instance().Init(); }},
 };
 
 // The camera runs every frame, also behind the first loading screen.
@@ -86,7 +95,9 @@ public:
         city::RegisterCityComponents();
         combat::RegisterCombatComponents();
         camera::RegisterCameraComponents();
+        monetisation::RegisterMonetisationComponents();
         ui::RegisterUiComponents();
+        framework::RegisterWindowType<economy::OfflineWindow>();
         camera::CreateCameraRig();
     }
     // Purchases start before anything can sell.
@@ -95,6 +106,8 @@ public:
     std::span<const FrameStep> EveryFrame() const override { return kEveryFrame; }
     std::span<const FrameStep> BattleFrame() const override { return kBattleFrame; }
     std::span<const FrameStep> LateFrame() const override { return kLateFrame; }
+    // Leaving and coming back: the offline income measures the absence.
+    void OnPause(bool pause) override { economy::OfflineMgr::Instance().OnPause(pause); }
     void OnStartBattle() override { economy::ResetWorldMgr::Instance().StartBattle(); }
     // A world change's loading has ended: income pays again.
     void OnLoadingComplete() override { economy::WorldMgr::Instance().isOnChange = false; }

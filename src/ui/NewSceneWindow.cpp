@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "economy/Advert.h"
+#include "monetisation/MyAdManager.h"
 #include "economy/WorldInfo.h"
 #include "economy/WorldMgr.h"
 #include "engine/scene/Node.h"
@@ -90,7 +90,7 @@ void NewSceneWindow::OnUnlockClick() {
     world->WorldUnlock();
     CloseWindow();
     if (economy::WorldMgr::Exists()) economy::WorldMgr::Instance().ChangeWorld(world->worldID);
-    economy::TryShowInterstitial();
+    monetisation::MyAdManager::ShowInterstitialAD();
     framework::SoundMgr::Instance().PlaySound("UP");
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "economy/Advert.h"
+#include "monetisation/MyAdManager.h"
 #include "economy/FloorInfo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -63,14 +63,14 @@ void ResetFloorWindow::OnCloseClick() {
 
 void ResetFloorWindow::OnResetClick() {
     if (!floorInfo) return;
-    if (!economy::IsRewardedReady()) {
+    if (!monetisation::MyAdManager::IsRewardADReady()) {
         framework::ZarvoMsgTipWindow::ShowNoAdTip();
         return;
     }
     // The video may end after the window was closed or bound to another floor: the reward goes
     // to the floor the player asked for, and only while that offer is still valid.
     economy::FloorInfo* floor = floorInfo;
-    economy::ShowRewarded(kPlacement, [this, floor] {
+    monetisation::MyAdManager::ShowRewardAD(kAdType, [this, floor] {
         floorInfo = floor;
         SuccessAD();
     });

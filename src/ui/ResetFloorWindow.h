@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "framework/ui/BaseWindowWrapper.h"
+#include "monetisation/AdType.h"
 
 namespace economy {
 class FloorInfo;
@@ -24,7 +25,7 @@ public:
     static constexpr std::string_view kName = "ResetFloorWindow";
     static constexpr std::string_view kCurStageKey = "Stage {0} - MAX";
     static constexpr std::string_view kNextStageKey = "Stage {0}";
-    static constexpr std::string_view kPlacement = "ResetFloor";
+    static constexpr monetisation::AdType kAdType = monetisation::AdType::ResetFloor;
 
     // Binds the floor (nullptr unbinds) and refreshes the texts.
     void SetFloor(economy::FloorInfo* floor);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "combat/CombatFixture.h"
 #include "combat/boss/BossMgr.h"
@@ -13,6 +14,7 @@
 #include "framework/managers/GuideMgr.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/save/LocalSave.h"
+#include "monetisation/MyAdManager.h"
 
 namespace combat::test {
 namespace {
@@ -96,6 +98,28 @@ TEST_F(StrengthenPanelTest, OneCoinShortShowsTheVideoWithTheLevelsItGrants) {
     engine::Services::Instance().QuietAdvertService().rewardResult = true;
     panel->btnFightAD->Click();
     EXPECT_GT(Info().FightLevel(), 2);
+    EXPECT_EQ(engine::Services::Instance().QuietAdvertService().placements,
+              (std::vector<std::string>{"UpgradeTornadoAttack", "UpgradeTornadoAttack"}));
+}
+
+TEST_F(StrengthenPanelTest, WithAdvertsRemovedTheVideoButtonsPayWithoutAVideo) {
+    monetisation::MyAdManager::SetIsRemoveAD(true);
+    engine::QuietAdverts& adverts = engine::Services::Instance().QuietAdvertService();
+    adverts.rewardedReady = false;
+    Info().SetFightLevel(2);
+    SetGold(Info().GetFightPrice() - 1);
+    panel->RefreshButton();
+    panel->btnFightAD->Click();
+    EXPECT_GT(Info().FightLevel(), 2);
+    economy::test::MsgRecorder recorder;
+    recorder.Listen({SendType::SummonMeteorite});
+    SetGold(0);
+    panel->RefreshButton();
+    ASSERT_TRUE(Visible(panel->btnMeteoriteAD));
+    panel->btnMeteoriteAD->Click();
+    ASSERT_NE(recorder.Last(SendType::SummonMeteorite), nullptr);
+    EXPECT_EQ(recorder.Last(SendType::SummonMeteorite)->numbers.front(), 5) << "the video's five meteorites";
+    EXPECT_EQ(adverts.rewardedShows, 0);
 }
 
 TEST_F(StrengthenPanelTest, TheLastLevelReadsMaxOnAGreyButton) {

@@ -14,6 +14,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Services.h"
+#include "economy/OfflineMgr.h"
+#include "economy/OfflineWindow.h"
+#include "economy/WorldMgr.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "framework/bus/Handler.h"
 #include "framework/bus/Send.h"
@@ -23,7 +27,9 @@
 #include "framework/flow/GameStateMgr.h"
 #include "framework/flow/Launch.h"
 #include "framework/flow/LoadingWindow.h"
+#include "framework/managers/CurrencyMgr.h"
 #include "framework/managers/TimeMgr.h"
+#include "framework/save/LocalSave.h"
 #include "framework/ui/WindowMgr.h"
 #include "game/GameWiring.h"
 #include "support/FreshEngineTest.h"
@@ -328,6 +334,7 @@ TEST_F(LaunchTest, OnlyTheColdStartLoadingScreenRunsTheOfflineCheck) {
     EXPECT_TRUE(loading->isStart);
     EXPECT_EQ(loading->offlineChecks, 1);
     EXPECT_EQ(log->Count("Launch: the player is back"), 1u);
+    EXPECT_EQ(log->Count(economy::OfflineMgr::OFF_TIME_LOG), 1u) << "the offline income measured the absence";
 
     // A world change.
     GameStateMgr::Instance().SwitchState(GameState::Loading);
@@ -336,6 +343,30 @@ TEST_F(LaunchTest, OnlyTheColdStartLoadingScreenRunsTheOfflineCheck) {
     EXPECT_EQ(State(), GameState::Main);
     EXPECT_EQ(loading->offlineChecks, 1);
     EXPECT_EQ(log->Count("Launch: the player is back"), 1u);
+    EXPECT_EQ(log->Count(economy::OfflineMgr::OFF_TIME_LOG), 1u);
+}
+
+// A save with the first floor bought, left ten minutes before this start: the first loading
+// screen ends on the offer of 100 s of income; a later loading screen offers nothing again.
+TEST_F(LaunchTest, TheColdStartOffersTheOfflineRewardOnce) {
+    LocalSave::SetInt("World_1000Floor_1Level", 1);
+    LocalSave::SetLong(economy::OfflineMgr::OFFLINE_DATE_KEY, system().utcNow - 600);
+    ColdStart();
+    const double income = economy::WorldMgr::Instance().FactorysPerSecondIncome();
+    ASSERT_GT(income, 0);
+    EXPECT_TRUE(log->Contains("OffTime :600"));
+    ASSERT_TRUE(WindowMgr::Instance().IsWindowOpen(economy::OfflineWindow::kName));
+    economy::OfflineWindow* offer = economy::OfflineWindow::Instance();
+    EXPECT_DOUBLE_EQ(offer->Reward(), income * 100);
+    const double gold = CurrencyMgr::Instance().Gold();
+    ASSERT_TRUE(offer->BtnClose()->Click());
+    EXPECT_DOUBLE_EQ(CurrencyMgr::Instance().Gold(), gold + income * 100);
+
+    system().AdvanceSeconds(600);
+    GameStateMgr::Instance().SwitchState(GameState::Loading);
+    ASSERT_TRUE(RunWhile(GameState::Loading));
+    EXPECT_FALSE(WindowMgr::Instance().IsWindowOpen(economy::OfflineWindow::kName));
+    EXPECT_EQ(log->Count(economy::OfflineMgr::OFF_TIME_LOG), 1u);
 }
 
 class CameraCloseToRecorder {
@@ -375,10 +406,15 @@ TEST_F(LaunchTest, FocusAndQuitReachTheOfflineIncome) {
     log->Clear();
     scene().SendApplicationFocus(false);
     EXPECT_EQ(log->Count("Launch: the player left"), 1u);
+    EXPECT_EQ(LocalSave::GetLong(economy::OfflineMgr::OFFLINE_DATE_KEY), system().utcNow);
+    system().AdvanceSeconds(30);
     scene().SendApplicationFocus(true);
     EXPECT_EQ(log->Count("Launch: the player is back"), 1u);
+    EXPECT_TRUE(log->Contains("OffTime :30"));
+    system().AdvanceSeconds(30);
     scene().SendApplicationQuit();
     EXPECT_EQ(log->Count("Launch: the player left"), 2u);
+    EXPECT_EQ(LocalSave::GetLong(economy::OfflineMgr::OFFLINE_DATE_KEY), system().utcNow);
 }
 
 }  // namespace

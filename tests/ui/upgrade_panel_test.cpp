@@ -8,6 +8,7 @@
 #include "framework/data/RefRecord.h"
 #include "framework/tools/ToolMgr.h"
 #include "framework/ui/ZarvoMsgTipWindow.h"
+#include "monetisation/MyAdManager.h"
 #include "ui/ResetFloorWindow.h"
 #include "ui/UiScreensFixture.h"
 
@@ -247,6 +248,7 @@ TEST_F(UpgradePanelTest, ThePrestigeWindowOffersTheNextStageAndAVideoCarriesItOu
     Run(0.1f);
     EXPECT_EQ(Floor(1000, 2).PrestigeLv(), 1);
     EXPECT_EQ(Floor(1000, 2).Level(), 1);
+    EXPECT_EQ(adverts.placements, (std::vector<std::string>{"ResetFloor", "ResetFloor"}));
     ASSERT_EQ(seen.Count(SendType::FreshUpgradeInfo), 1u);
     EXPECT_EQ(seen.Last(SendType::FreshUpgradeInfo)->numbers, (std::vector<double>{1})) << "row index - 1";
     EXPECT_FALSE(window->HasOpen());
@@ -271,6 +273,22 @@ TEST_F(UpgradePanelTest, WithoutAVideoThePrestigeWindowSaysSo) {
     ui::ResetFloorWindow::Instance()->BtnReset()->Click();
     EXPECT_EQ(TipText(), "No Ad Ready!");
     EXPECT_EQ(Floor(1000, 1).PrestigeLv(), 0);
+}
+
+TEST_F(UpgradePanelTest, WithAdvertsRemovedThePrestigeHappensAtOnce) {
+    StartWorlds();
+    SetFloor(1, 25);
+    World(1000).FreshFloorState();
+    ASSERT_NE(OpenMain(), nullptr);
+    Row(1)->BtnReset()->Click();
+    monetisation::MyAdManager::SetIsRemoveAD(true);
+    engine::QuietAdverts& adverts = engine::Services::Instance().QuietAdvertService();
+    adverts.rewardedReady = false;
+    ui::ResetFloorWindow::Instance()->BtnReset()->Click();
+    EXPECT_EQ(Floor(1000, 1).PrestigeLv(), 1);
+    EXPECT_EQ(adverts.rewardedShows, 0);
+    EXPECT_EQ(TipText(), "");
+    EXPECT_FALSE(ui::ResetFloorWindow::Instance()->HasOpen());
 }
 
 // --- listeners ----------------------------------------------------------------------------

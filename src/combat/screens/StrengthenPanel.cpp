@@ -5,7 +5,7 @@
 #include "combat/boss/BossMgr.h"
 #include "combat/fight/TornadoFightInfo.h"
 #include "combat/fight/TornadoFightMgr.h"
-#include "economy/Advert.h"
+#include "monetisation/MyAdManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
@@ -169,11 +169,11 @@ void StrengthenPanel::AfterFightRaise() {
 }
 
 void StrengthenPanel::OnFightADClick() {
-    if (!economy::IsRewardedReady()) {
+    if (!monetisation::MyAdManager::IsRewardADReady()) {
         framework::ZarvoMsgTipWindow::ShowNoAdTip();
         return;
     }
-    economy::ShowRewarded(FIGHT_AD_PLACEMENT, [this] { SuccessFightAD(); });
+    monetisation::MyAdManager::ShowRewardAD(FIGHT_AD, [this] { SuccessFightAD(); });
 }
 
 void StrengthenPanel::SuccessFightAD() {
@@ -195,11 +195,11 @@ void StrengthenPanel::OnMeteoriteClick() {
 }
 
 void StrengthenPanel::OnMeteoriteADClick() {
-    if (!economy::IsRewardedReady()) {
+    if (!monetisation::MyAdManager::IsRewardADReady()) {
         framework::ZarvoMsgTipWindow::ShowNoAdTip();
         return;
     }
-    economy::ShowRewarded(METEORITE_AD_PLACEMENT, [this] { SuccessMeteorite(); });
+    monetisation::MyAdManager::ShowRewardAD(METEORITE_AD, [this] { SuccessMeteorite(); });
 }
 
 void StrengthenPanel::SuccessMeteorite() {

@@ -4,6 +4,7 @@
 
 #include "engine/math/Vec3.h"
 #include "engine/tween/TweenHandle.h"
+#include "monetisation/AdType.h"
 
 namespace engine {
 class Animator;
@@ -26,8 +27,8 @@ class StrengthenPanel {
 public:
     static constexpr std::string_view FIGHT_CARD = "BG/Target";
     static constexpr std::string_view METEORITE_CARD = "BG/Target (1)";
-    static constexpr std::string_view FIGHT_AD_PLACEMENT = "UpgradeTornadoAttack";
-    static constexpr std::string_view METEORITE_AD_PLACEMENT = "SummonMeteorite";
+    static constexpr monetisation::AdType FIGHT_AD = monetisation::AdType::UpgradeTornadoAttack;
+    static constexpr monetisation::AdType METEORITE_AD = monetisation::AdType::SummonMeteorite;
     static constexpr float MOVE_TIME = 0.5f;
 
     explicit StrengthenPanel(engine::Node& panel);
