@@ -400,12 +400,11 @@ def main_window():
     fly = node("FlyReward", [rect((160, 160))], [
         button("Button", "glow", (160, 160), (0, 0), [
             node("fly", [rect((120, 120))], [
-                icon("Coin", "chest_16", (110, 110), atlas="UI"),
-                icon("DoubleIncome", "boost_income_x2", (110, 110), atlas="UI", active=False),
-                icon("Boost", "boost_speed", (110, 110), atlas="UI", active=False),
+                icon("Bonus_3", "chest_16", (110, 110), atlas="UI"),
+                icon("Bonus_2", "boost_income_x2", (110, 110), atlas="UI", active=False),
             ]),
         ], sliced=False, color="#FFF3B0"),
-    ], pos=(0, 260), active=True)
+    ], pos=(-70, 160), active=True)  # the wander stays clear of the side buttons and the floor panel
     fly["children"][0]["active"] = False
     children = [
         fly,
@@ -594,14 +593,88 @@ def offline_window():
                   children=[bg])
 
 
+def fly_reward_window():
+    inner = node("BG", [rect((520, 300)), image("round_white", color="#E6EEFF", sliced=True)], [
+        icon("Image_Tornado", "coin_35", (170, 170), pos=(0, 40), atlas="UI"),
+        icon("icon_Tornado", "money5", (80, 80), pos=(150, 80), atlas="UI"),
+        label("txtCount", "x2", 44, pos=(150, 10), box=(140, 56), color=INCOME),
+        label("txtCount (1)", "0", 50, pos=(0, -100), box=(460, 64), color=INCOME),
+    ], pos=(0, 60))
+    def ad_button(name, key):
+        return button(name, "btn_green", (340, 110), (0, -270), [
+            icon("imgAd", "icon_ad", (56, 56), pos=(-110, 0)),
+            label("txtLabel", key, 36, pos=(30, 0), box=(220, 50), lang=True),
+        ], active=False)
+    root_bg = node("BG", [rect((620, 760)), image("round_white", color="#FFF6E5", sliced=True, ray=True)], [
+        node("header", [rect((0, 104), (0, 1), (1, 1), (0.5, 1)), image("round_white", color="#2C5BC0", sliced=True)]),
+        label("title", "Free Cash", 40, pos=(0, -52), box=(460, 60), amin=(0.5, 1), lang=True),
+        inner,
+        label("Text (1)", "COLLECT FREE CASH!", 30, pos=(0, -150), box=(560, 80), color=INK, lang=True),
+        ad_button("btnCollect", "Collect"),
+        ad_button("btnBoost", "Free"),
+        ad_button("btnAutoCollect", "Free"),
+        close_button((-20, -12)),
+    ])
+    return window("FlyRewardWindow", "FlyRewardWindow", layer="Modal", anim="Scale", close_anim="None", mask=True,
+                  close_on_empty=True, children=[root_bg])
+
+
+# --- purchases ---------------------------------------------------------------------------------
+def iap_wait_window():
+    """Over every screen while the store works on a purchase: a short message, and a button that
+    appears once the store has answered (or after a while, in case it never does)."""
+    bg = node("BG", [rect((560, 400)), image("round_white", color="#FFF6E5", sliced=True, ray=True)], [
+        node("header", [rect((0, 16), (0, 1), (1, 1), (0.5, 1)), image("round_white", color="#2C5BC0", sliced=True)]),
+        label("txtDesc", "Waiting...", 32, pos=(0, 50), box=(480, 180), color=INK, lang=True),
+        button("btnClose", "btn_blue", (260, 90), (0, -125), [
+            label("Text", "Close", 34, box=(230, 50), lang=True),
+        ], active=False),
+    ])
+    w = window("IAPWaitWindow", "IAPWaitWindow", layer="Tips", anim="Scale", mask=True, close_on_empty=False)
+    # Its code looks its controls up from the window itself ("BG/..."), without the usual Root.
+    w["children"] = [bg]
+    return w
+
+
+def not_ads_offer(name, title_key, desc_key, price, y, color):
+    return node(name, [rect((540, 250)), image("round_white", color=color, sliced=True)], [
+        icon("imgIcon", "ads06", (120, 120), pos=(-190, 20), atlas="UI"),
+        label("txtTitle", title_key, 32, pos=(60, 80), box=(370, 50), color=INK, align="MiddleLeft", lang=True),
+        label("txtDesc", desc_key, 24, pos=(60, 30), box=(370, 50), color=INK_SOFT, align="MiddleLeft", lang=True),
+        button("btnBuy", "btn_green", (260, 90), (110, -65), [
+            label("txtCount", price, 36, box=(230, 50)),
+        ]),
+    ], pos=(0, y))
+
+
+def not_ads_window():
+    """The no-ads offer: seven ad-free days above, no adverts ever below. The seven-day panel's
+    time text takes the place of its pitch while the days run."""
+    limit = not_ads_offer("limitnotads", "No ads for 7 days", "A whole week without adverts", "$4.99", 105,
+                          "#E6EEFF")
+    limit["children"].append(label("txtTime", "current valid time:{0}{1}", 24, pos=(60, 20), box=(370, 70),
+                                   color=INCOME, align="MiddleLeft", active=False))
+    plus = not_ads_offer("noadsplus", "Remove Ads", "Remove all ads forever", "$9.99", -175, "#FFF0C8")
+    bg = panel((620, 760), "Special Offer", [
+        node("plane", [rect((560, 560))], [limit, plus], pos=(0, -40)),
+        close_button((-20, -12)),
+    ])
+    # No close on a tap beside it: leaving pays the closing gift, so it goes only by its button.
+    return window("NotAdsWindow", "NotAdsWindow", layer="Modal", anim="Scale", mask=True, close_on_empty=False,
+                  children=[bg])
+
+
 def main():
     write("MainWindow", main_window())
+    write("FlyRewardWindow", fly_reward_window())
     write("TopDataWindow", top_data_window())
     write("ResetFloorWindow", reset_floor_window())
     write("NewSceneWindow", new_scene_window())
     write("SettingWindow", setting_window())
     write("AdOverlayWindow", ad_overlay_window())
     write("OfflineWindow", offline_window())
+    write("IAPWaitWindow", iap_wait_window())
+    write("NotAdsWindow", not_ads_window())
 
 
 if __name__ == "__main__":

@@ -13,13 +13,13 @@
 #include "combat/boss/BossViewMgr.h"
 #include "combat/fight/TornadoFightMgr.h"
 #include "combat/obstacle/ObstacleMgr.h"
+#include "economy/NotAdsWindow.h"
 #include "economy/OfflineMgr.h"
 #include "economy/OfflineWindow.h"
 #include "economy/ResetWorldMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "economy/WorldMgr.h"
 #include "engine/BuiltInComponents.h"
-#include "engine/services/Services.h"
 #include "framework/flow/BattleMgr.h"
 #include "framework/flow/GamePlan.h"
 #include "framework/managers/CurrencyMgr.h"
@@ -29,6 +29,8 @@
 #include "framework/pool/ObjectPool.h"
 #include "framework/settings/SettingsMgr.h"
 #include "framework/ui/WindowRegistration.h"
+#include "monetisation/IAPManager.h"
+#include "monetisation/IAPWaitWindow.h"
 #include "monetisation/MyAdManager.h"
 #include "monetisation/NotAdsMgr.h"
 #include "monetisation/RewardPlusBtnProxy.h"
@@ -98,10 +100,12 @@ public:
         monetisation::RegisterMonetisationComponents();
         ui::RegisterUiComponents();
         framework::RegisterWindowType<economy::OfflineWindow>();
+        framework::RegisterWindowType<economy::NotAdsWindow>();
+        framework::RegisterWindowType<monetisation::IAPWaitWindow>();
         camera::CreateCameraRig();
     }
     // Purchases start before anything can sell.
-    void StartServices() override { engine::Services::Instance().Purchases().Init(); }
+    void StartServices() override { monetisation::IAPManager::Instance().InitIAP(); }
     std::span<const InitStep> InitOrder() const override { return kInitOrder; }
     std::span<const FrameStep> EveryFrame() const override { return kEveryFrame; }
     std::span<const FrameStep> BattleFrame() const override { return kBattleFrame; }

@@ -23,6 +23,7 @@
 #include "framework/tools/ToolMgr.h"
 #include "framework/tools/Util.h"
 #include "framework/tools/Visibility.h"
+#include "ui/FlyRewardWindow.h"
 #include "ui/NewSceneWindow.h"
 
 namespace ui {
@@ -74,12 +75,16 @@ void MainWindow::InitCtrl() {
         {"Root/UpgradePanel/Btn_TornadoUpgrade/Tip", btnFightTip},
         {"Root/UpgradePanel", upgradePanelGo},
         {kStrengthenPath, strengthenPanelGo},
+        {"Root/LeftPanel/TimeProgress", timePanelGo},
+        {"Root/FlyReward", flyRewardGo},
     });
     // The hint's animation is an asset of its own; the hint works without it.
     if (btnUpgradeTornadoGo) fightTipAni = btnUpgradeTornadoGo->GetComponent<engine::Animator>();
 
     if (upgradePanelGo) upgradePanel = std::make_unique<UpgradePanel>(*upgradePanelGo, this);
     if (strengthenPanelGo) strengthenPanel = std::make_unique<combat::StrengthenPanel>(*strengthenPanelGo);
+    if (timePanelGo) timePanelProxy = std::make_unique<TimePanelProxy>(*timePanelGo);
+    if (flyRewardGo) flyRewardProxy = std::make_unique<FlyRewardProxy>(*flyRewardGo);
 }
 
 void MainWindow::InitBtn() {
@@ -100,6 +105,12 @@ void MainWindow::OnPreOpen() {
     RefreshFightBtn();
     if (upgradePanel) upgradePanel->OnOpen(bottom);
     if (strengthenPanel) strengthenPanel->OnOpen();
+    if (timePanelProxy) timePanelProxy->SetData();
+    if (flyRewardProxy) {
+        flyRewardProxy->OnOpen();
+        // The reward offered at the open holds the count back like one the count sent.
+        IsShowFly = flyRewardProxy->IsShow();
+    }
     SetVisible(tapFX, false);
     const economy::WorldInfo* world = economy::CurrentWorld();
     SetVisible(NodeOf(btnSpin), world && world->GetUnlockFloorNum() > 0);
@@ -111,6 +122,8 @@ void MainWindow::OnPreOpen() {
 void MainWindow::OnPreClose() {
     if (tapTween_) tapTween_.Kill();
     tapTween_ = {};
+    if (flyRewardProxy) flyRewardProxy->OnClose();
+    if (timePanelProxy) timePanelProxy->ClearData();
     if (upgradePanel) upgradePanel->OnClose();
     ClearCoinList();
 }
@@ -130,6 +143,7 @@ void MainWindow::InitMsg() {
     Send::RegisterMsg(SendType::AddBoss, Handler(this, &MainWindow::OnAddBoss));
     Send::RegisterMsg(SendType::BossDeath, Handler(this, &MainWindow::OnBossDeath));
     Send::RegisterMsg(SendType::GoldChange, Handler(this, &MainWindow::OnGoldChange));
+    Send::RegisterMsg(SendType::FlyRewardClick, Handler(this, &MainWindow::OnFlyRewardClick));
 }
 
 void MainWindow::ClearMsg() {
@@ -147,12 +161,16 @@ void MainWindow::ClearMsg() {
     Send::UnregisterMsg(SendType::AddBoss, Handler(this, &MainWindow::OnAddBoss));
     Send::UnregisterMsg(SendType::BossDeath, Handler(this, &MainWindow::OnBossDeath));
     Send::UnregisterMsg(SendType::GoldChange, Handler(this, &MainWindow::OnGoldChange));
+    Send::UnregisterMsg(SendType::FlyRewardClick, Handler(this, &MainWindow::OnFlyRewardClick));
 }
 
 // --- frame --------------------------------------------------------------------------------
 
 void MainWindow::Update(float dt) {
-    if (HasOpen()) UpdateFlyTimer(dt);
+    if (!HasOpen()) return;
+    if (flyRewardProxy) flyRewardProxy->Update(dt);
+    if (timePanelProxy) timePanelProxy->Update(dt);
+    UpdateFlyTimer(dt);
 }
 
 void MainWindow::UpdateFlyTimer(float dt) {
@@ -200,7 +218,7 @@ void MainWindow::OnUpgradeTornadoClick() {
     framework::SoundMgr::Instance().PlaySound("Click");
 }
 
-void MainWindow::OnFightTornadoClick() { framework::WindowMgr::Instance().OpenWindow("FlyRewardWindow"); }
+void MainWindow::OnFightTornadoClick() { FlyRewardWindow::Open(FlyRewardType::TornadoAD, 0, 0); }
 
 // --- world and fight buttons --------------------------------------------------------------
 
@@ -359,5 +377,9 @@ void MainWindow::OnAddBoss(const framework::MsgArgs& /*args*/) {
 void MainWindow::OnBossDeath(const framework::MsgArgs& /*args*/) { ChangeUpgradePanel(true); }
 
 void MainWindow::OnGoldChange(const framework::MsgArgs& /*args*/) { RefreshFightTip(); }
+
+void MainWindow::OnFlyRewardClick(const framework::MsgArgs& /*args*/) {
+    if (flyRewardProxy) flyRewardProxy->OnRewardClick();
+}
 
 }  // namespace ui

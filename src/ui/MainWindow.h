@@ -10,6 +10,8 @@
 #include "engine/tween/TweenHandle.h"
 #include "framework/bus/MsgArgs.h"
 #include "framework/ui/BaseWindowWrapper.h"
+#include "ui/FlyRewardProxy.h"
+#include "ui/TimePanelProxy.h"
 #include "ui/UpgradePanel.h"
 
 namespace engine {
@@ -44,6 +46,8 @@ public:
 
     UpgradePanel* GetUpgradePanel() { return upgradePanel.get(); }
     combat::StrengthenPanel* GetStrengthenPanel() const { return strengthenPanel.get(); }
+    FlyRewardProxy* GetFlyRewardProxy() const { return flyRewardProxy.get(); }
+    TimePanelProxy* GetTimePanelProxy() const { return timePanelProxy.get(); }
 
     // Floor list (true) or strengthen panel (false) at the bottom.
     void ChangeUpgradePanel(bool isFloor);
@@ -101,6 +105,7 @@ private:
     void OnAddBoss(const framework::MsgArgs& args);
     void OnBossDeath(const framework::MsgArgs& args);
     void OnGoldChange(const framework::MsgArgs& args);
+    void OnFlyRewardClick(const framework::MsgArgs& args);
 
     engine::ui::Button* btnSpin = nullptr;
     engine::Node* tornadoGameUI = nullptr;
@@ -123,9 +128,13 @@ private:
     engine::Animator* fightTipAni = nullptr;
     engine::Node* upgradePanelGo = nullptr;
     engine::Node* strengthenPanelGo = nullptr;
+    engine::Node* timePanelGo = nullptr;
+    engine::Node* flyRewardGo = nullptr;
 
     std::unique_ptr<UpgradePanel> upgradePanel;
     std::unique_ptr<combat::StrengthenPanel> strengthenPanel;
+    std::unique_ptr<TimePanelProxy> timePanelProxy;
+    std::unique_ptr<FlyRewardProxy> flyRewardProxy;
     std::vector<engine::WeakRef<engine::Node>> coinList;
     engine::TweenHandle tapTween_;
 };

@@ -3,6 +3,7 @@
 #include "engine/ui/RecyclingScrollList.h"
 #include "framework/ui/WindowRegistration.h"
 #include "ui/CameraAnswers.h"
+#include "ui/FlyRewardWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/NewSceneWindow.h"
 #include "ui/ResetFloorWindow.h"
@@ -18,6 +19,7 @@ void RegisterUiComponents() {
     framework::RegisterWindowType<ResetFloorWindow>();
     framework::RegisterWindowType<NewSceneWindow>();
     framework::RegisterWindowType<SettingWindow>();
+    framework::RegisterWindowType<FlyRewardWindow>();
     InstallCameraAnswers();
 }
 

@@ -77,20 +77,43 @@ TEST_F(ServicesTest, QuietAdvertsCallBackAtOnceWithTheSetResult) {
     EXPECT_FALSE(quiet.bannerVisible);
 }
 
-TEST_F(ServicesTest, QuietPurchasesReportTheProductAndTheSetResult) {
+// The quiet store settles each purchase at once: a sold product rewards, then reports success;
+// a refused or unknown one reports failure with what the store knows of it.
+TEST_F(ServicesTest, QuietPurchasesSettleAtOnceThroughTheRegisteredEvents) {
     auto& quiet = services().QuietPurchaseService();
     IPurchaseService& purchases = services().Purchases();
-    purchases.Init();
-    std::vector<std::pair<bool, std::string>> results;
-    auto record = [&](bool ok, std::string id) { results.emplace_back(ok, std::move(id)); };
-    purchases.Buy("diamond_1", record);
+    EXPECT_FALSE(purchases.IsInitialised());
+    EXPECT_FALSE(purchases.CheckInit());
+
+    std::vector<std::string> seen;
+    IPurchaseService::Events events;
+    events.purchaseFailed = [&](const ProductRecord& p) { seen.push_back("failed " + p.id); };
+    events.purchaseSucceeded = [&](const ProductRecord& p, int n) { seen.push_back("success " + p.id + " x" + std::to_string(n)); };
+    events.rewardUser = [&](const ProductRecord& p, int n) { seen.push_back("reward " + p.id + " x" + std::to_string(n)); };
+    events.restoreResult = [&](bool ok) { seen.push_back(ok ? "restored" : "not restored"); };
+    ProductRecord gems;
+    gems.id = "gems";
+    gems.rewardNum = 5;
+    purchases.Init({gems}, events);
+    EXPECT_TRUE(purchases.IsInitialised());
+    EXPECT_TRUE(purchases.CheckInit());
+    ASSERT_EQ(purchases.Products().size(), 1u);
+    EXPECT_EQ(purchases.Products()[0].rewardNum, 5);
+
+    purchases.Purchase("gems");
+    purchases.Purchase("unknown");
     quiet.buyResult = false;
-    purchases.Buy("noads", record);
+    purchases.Purchase("gems");
     purchases.Restore();
-    EXPECT_EQ(results, (std::vector<std::pair<bool, std::string>>{{true, "diamond_1"}, {false, "noads"}}));
-    EXPECT_EQ(quiet.bought, (std::vector<std::string>{"diamond_1", "noads"}));
+    quiet.restoreResult = false;
+    purchases.Restore();
+
+    EXPECT_EQ(seen, (std::vector<std::string>{"reward gems x1", "success gems x1", "failed unknown", "failed gems",
+                                              "restored", "not restored"}));
+    EXPECT_EQ(quiet.bought, (std::vector<std::string>{"gems", "unknown", "gems"}));
     EXPECT_EQ(quiet.inits, 1);
-    EXPECT_EQ(quiet.restores, 1);
+    EXPECT_EQ(quiet.checks, 2);
+    EXPECT_EQ(quiet.restores, 2);
 }
 
 TEST_F(ServicesTest, QuietAnalyticsKeepsEventsInOrderWithParams) {

@@ -30,9 +30,37 @@ void QuietAdverts::ShowInterstitial(std::string_view placement, InterstitialClos
     if (closed) closed();
 }
 
-void QuietPurchases::Buy(std::string_view productId, PurchaseDone done) {
+void QuietPurchases::Init(std::vector<ProductRecord> catalogue, Events reactions) {
+    ++inits;
+    products = std::move(catalogue);
+    events = std::move(reactions);
+}
+
+bool QuietPurchases::CheckInit() {
+    ++checks;
+    return IsInitialised();
+}
+
+void QuietPurchases::Purchase(std::string_view productId) {
     bought.emplace_back(productId);
-    if (done) done(buyResult, std::string(productId));
+    const auto it = std::find_if(products.begin(), products.end(), [&](const ProductRecord& p) { return p.id == productId; });
+    if (it == products.end() || !buyResult) {
+        // The store answers with what it knows of the product: for one it does not sell, the id.
+        ProductRecord asked;
+        if (it != products.end()) asked = *it;
+        else asked.id = std::string(productId);
+        if (events.purchaseFailed) events.purchaseFailed(asked);
+        return;
+    }
+    // Copied: a reaction may re-initialise the store and replace the list.
+    const ProductRecord product = *it;
+    if (events.rewardUser) events.rewardUser(product, 1);
+    if (events.purchaseSucceeded) events.purchaseSucceeded(product, 1);
+}
+
+void QuietPurchases::Restore() {
+    ++restores;
+    if (events.restoreResult) events.restoreResult(restoreResult);
 }
 
 void QuietAnalytics::Event(std::string_view name, Params params) {

@@ -59,17 +59,26 @@ public:
     bool bannerVisible = false;
 };
 
-// Every purchase succeeds unless `buyResult` says otherwise.
+// A store that settles every purchase before the call returns: it rewards and reports success
+// unless `buyResult` says otherwise. A product not in the catalogue fails. Restoring reports
+// `restoreResult` and grants nothing again.
 class QuietPurchases final : public IPurchaseService {
 public:
-    void Init() override { ++inits; }
-    void Buy(std::string_view productId, PurchaseDone done) override;
-    void Restore() override { ++restores; }
+    void Init(std::vector<ProductRecord> catalogue, Events events) override;
+    bool CheckInit() override;
+    bool IsInitialised() const override { return inits > 0; }
+    const std::vector<ProductRecord>& Products() const override { return products; }
+    void Purchase(std::string_view productId) override;
+    void Restore() override;
 
     bool buyResult = true;
+    bool restoreResult = true;
     int inits = 0;
+    int checks = 0;
     int restores = 0;
     std::vector<std::string> bought;  // every product asked for, also failed ones
+    std::vector<ProductRecord> products;
+    Events events;
 };
 
 class QuietAnalytics final : public IAnalyticsService {

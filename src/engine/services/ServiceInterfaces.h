@@ -48,13 +48,39 @@ public:
     virtual void HideBanner() = 0;
 };
 
+// One product of the store, as the game lists it and the store reports it back.
+struct ProductRecord {
+    std::string id;        // the store's product id
+    int productType = 0;   // 0 consumable (bought again and again), 1 non-consumable (owned for good)
+    float defaultPrice = 0;
+    std::string desc;      // the price text shown while the store names no price of its own
+    std::string rewardType;
+    int rewardNum = 0;
+    std::string iconStr;
+};
+
+// A store. The game hands it the catalogue and its reactions once; from then on the store
+// reports every outcome through those reactions, possibly long after the call that asked (a
+// pending payment settles minutes later, a restore reports each owned product).
 class IPurchaseService {
 public:
-    using PurchaseDone = std::function<void(bool ok, std::string productId)>;
+    struct Events {
+        std::function<void(const ProductRecord& product)> purchaseFailed;
+        std::function<void(const ProductRecord& product, int count)> purchaseSucceeded;
+        // The moment to grant: once per completed payment, with how many were bought.
+        std::function<void(const ProductRecord& product, int count)> rewardUser;
+        std::function<void()> pending;
+        std::function<void(bool ok)> restoreResult;
+    };
 
     virtual ~IPurchaseService() = default;
-    virtual void Init() = 0;
-    virtual void Buy(std::string_view productId, PurchaseDone done) = 0;
+    virtual void Init(std::vector<ProductRecord> catalogue, Events events) = 0;
+    // Connects again when the first Init did not reach the store; true once it is ready.
+    virtual bool CheckInit() = 0;
+    virtual bool IsInitialised() const = 0;
+    // The catalogue as Init gave it, with the store's prices where it has them.
+    virtual const std::vector<ProductRecord>& Products() const = 0;
+    virtual void Purchase(std::string_view productId) = 0;
     virtual void Restore() = 0;
 };
 
