@@ -664,6 +664,114 @@ def not_ads_window():
                   children=[bg])
 
 
+# --- the shop ----------------------------------------------------------------------------------
+SHOP_TOP = 145     # the top bar stays in sight above the shop
+SHOP_HEADER = 100
+SHOP_W = 700
+
+
+def shop_group(name, title_key, plane_children, height):
+    """A titled card of the shop page. The shop stacks the cards from the top and sizes each to
+    its entries; `height` is only the size it has before the shop lays it out."""
+    return node(name, [rect((SHOP_W, height), (0.5, 1), pivot=(0.5, 1))], [
+        node("bg", [stretch(), image("round_white", color="#FFF6E5", sliced=True)]),
+        node("title", [rect((0, 90), (0, 1), (1, 1), (0.5, 1)), image("round_white", color="#2C5BC0", sliced=True)], [
+            label("Text", title_key, 38, box=(SHOP_W - 60, 60), lang=True),
+        ]),
+        node("plane", [rect((SHOP_W, height - 110), (0.5, 1), pivot=(0.5, 1))], plane_children, pos=(0, -110)),
+    ])
+
+
+def shop_buy(cost_name, value, width=190, coin=None):
+    kids = [label(cost_name, value, 32, pos=(14 if coin else 0, 0), box=(width - 50 if coin else width - 20, 50))]
+    if coin:
+        kids.append(icon("imgCoin", coin, (44, 44), pos=(-width / 2 + 32, 0), atlas="UI"))
+    return kids
+
+
+def shop_no_ads_offer(name, title_key, desc_key, price, y, with_time=False):
+    kids = [
+        icon("imgIcon", "ads06", (110, 110), pos=(-255, 0), atlas="UI"),
+        label("txtTitle", title_key, 32, pos=(-50, 40), box=(300, 50), color=INK, align="MiddleLeft", lang=True),
+        label("txtDesc", desc_key, 24, pos=(-50, -20), box=(300, 70), color=INK_SOFT, align="MiddleLeft", lang=True),
+        button("btnBuy", "btn_green", (190, 84), (215, -20), shop_buy("txtCount", price)),
+    ]
+    if with_time:
+        kids.append(label("txtTime", "current valid time:{0}", 24, pos=(-50, -30), box=(300, 70), color=INCOME,
+                          align="MiddleLeft", active=False))
+    return node(name, [rect((660, 180), (0.5, 1), pivot=(0.5, 1))], [
+        node("BG", [stretch(), image("round_white", color="#E6EEFF", sliced=True)], kids),
+    ], pos=(0, y))
+
+
+def shop_diamond_item():
+    return node("item", [rect((205, 255), (0.5, 1), pivot=(0.5, 1)), image("round_white", color="#E6EEFF", sliced=True)], [
+        icon("imgIcon", "diamond_13", (120, 120), pos=(0, 50), atlas="UI"),
+        label("txtTitle", "0", 34, pos=(0, -28), box=(190, 44), color=INK),
+        label("txtMul", "", 22, pos=(0, 105), box=(190, 30), color=INK_SOFT, active=False),
+        button("btnBuy", "btn_green", (180, 70), (0, -88), shop_buy("txtCost", "$0.99", 180)),
+    ], pos=(-220, -10), active=False)
+
+
+def shop_time_warp_item():
+    return node("item", [rect((660, 140), (0.5, 1), pivot=(0.5, 1)), image("round_white", color="#E6EEFF", sliced=True)], [
+        icon("imgIcon", "timewarp_1", (104, 104), pos=(-265, 0), atlas="UI"),
+        label("txtMul", "30 min of income", 26, pos=(-40, 30), box=(320, 40), color=INK_SOFT, align="MiddleLeft", lang=True),
+        node("txtTitle", [rect((280, 50))] + text("0", 36, INCOME, "MiddleLeft"), pos=(-20, -22),
+             children=[icon("imgCoin", "coin_02", (40, 40), pos=(-166, 0), atlas="UI")]),
+        button("btnBuy", "btn_green", (190, 84), (215, 0), shop_buy("txtCost", "0", 190, coin="diamond_11")),
+    ], pos=(0, -10), active=False)
+
+
+def shop_window():
+    """The shop: ad removal, diamond packs and time warps on one page that scrolls under a fixed
+    header, below the top bar so gold and diamonds stay in sight while buying."""
+    no_ads = shop_group("NoAds", "No Ads", [
+        shop_no_ads_offer("noadsplus", "Remove Ads", "Remove all ads forever", "$9.99", -10),
+        shop_no_ads_offer("noads", "No ads for 7 days", "A whole week without adverts", "$4.99", -200, with_time=True),
+    ], 520)
+    diamonds = shop_group("IAP", "Diamonds", [shop_diamond_item()], 680)
+    warps = shop_group("TimeWarp", "Time Warp", [shop_time_warp_item()], 590)
+    groups = node("groups", [rect((SHOP_W, 1850), (0.5, 1), pivot=(0.5, 1))], [no_ads, diamonds, warps])
+    scroll = node("Scroll", [rect((0, -(SHOP_TOP + SHOP_HEADER)), (0, 0), (1, 1), (0.5, 0)),
+                             image(color="#00000000", ray=True), {"class": "RectMask"}], [groups])
+    children = [
+        node("BG", [rect((0, -SHOP_TOP), (0, 0), (1, 1), (0.5, 0)), image(color="#1E448F", ray=True)]),
+        label("txtTitle", "Shop", 44, pos=(0, -(SHOP_TOP + SHOP_HEADER / 2)), box=(420, 64), amin=(0.5, 1), lang=True),
+        scroll,
+        button("btnClose", "icon_close", (80, 80), (-56, -(SHOP_TOP + SHOP_HEADER / 2)), sliced=False, amin=(1, 1)),
+    ]
+    return window("ShopWindow", "ShopWindow", children=children)
+
+
+# --- the desktop's store sheet ---------------------------------------------------------------
+STORE_SHEET = "#F4F5F8"
+
+
+def store_sheet_window():
+    """The desktop store's purchase dialog, on the top layer like a platform's: a dim backdrop
+    that takes every tap and a sheet along the bottom edge with the store's name, the product,
+    its price and the two answers, Buy in the store's blue and Cancel in grey."""
+    backdrop = node("Backdrop", [stretch(), image("white", color="#000000A0", sliced=False, ray=True)])
+    sheet = node("Sheet", [rect((-40, 560), (0, 0), (1, 0), (0.5, 0)),
+                           image("round_white", color=STORE_SHEET, sliced=True, ray=True)], [
+        node("grip", [rect((90, 10)), image("round_white", color="#C3C8D4", sliced=True)], pos=(0, 250)),
+        label("txtStore", "Desktop store: nothing is charged", 26, pos=(0, 200), box=(600, 40), color=INK_SOFT,
+              lang=True),
+        icon("imgIcon", "diamond_13", (130, 130), pos=(-230, 80), atlas="UI"),
+        label("txtTitle", "{0} Diamonds", 38, pos=(60, 105), box=(440, 60), color=INK, align="MiddleLeft",
+              lang=True),
+        label("txtPrice", "$1.99", 34, pos=(60, 50), box=(440, 50), color=INK_SOFT, align="MiddleLeft"),
+        button("btnBuy", "btn_blue", (560, 100), (0, -80), [
+            label("Text", "Buy", 38, box=(500, 60), lang=True),
+        ]),
+        button("btnCancel", "btn_grey", (560, 90), (0, -200), [
+            label("Text", "Cancel", 34, box=(500, 60), color=INK, lang=True),
+        ]),
+    ], pos=(0, 20))
+    return window("StoreSheetWindow", "StoreSheetWindow", layer="System", children=[backdrop, sheet])
+
+
 def main():
     write("MainWindow", main_window())
     write("FlyRewardWindow", fly_reward_window())
@@ -675,6 +783,8 @@ def main():
     write("OfflineWindow", offline_window())
     write("IAPWaitWindow", iap_wait_window())
     write("NotAdsWindow", not_ads_window())
+    write("StoreSheetWindow", store_sheet_window())
+    write("ShopWindow", shop_window())
 
 
 if __name__ == "__main__":

@@ -8,7 +8,7 @@ namespace app {
 
 std::string Usage() {
     return "usage: tornado [--headless] [--frames N | --script FILE] [--save DIR] [--seed S] [--assets DIR]\n"
-           "               [--ads ready|none|overlay] [--screenshot FILE]\n"
+           "               [--ads ready|none|overlay] [--store approve|decline|pending|sheet] [--screenshot FILE]\n"
            "  --headless    run without a window (fixed 60 Hz frames)\n"
            "  --frames N    stop after N frames\n"
            "  --save DIR    keep the saved game (save.db) in DIR\n"
@@ -17,6 +17,9 @@ std::string Usage() {
            "  --script FILE play the commands in FILE, printing one JSON line per result\n"
            "  --ads WHICH   adverts always ready (ready) or never (none); overlay: played in the\n"
            "                overlay also in a script or headless, where they otherwise answer at once\n"
+           "  --store WHICH purchases answered without the store sheet: approve, decline or pending\n"
+           "                (settled at the next start); sheet: the sheet also in a script or headless,\n"
+           "                where purchases are otherwise approved at once\n"
            "  --screenshot FILE  with --frames N in a window: write the last frame as a PNG\n"
            "  --help        show this text\n";
 }
@@ -76,6 +79,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             r.options.advertsOverlay = v == "overlay";
             if (!r.options.advertsOverlay) r.options.advertsReady = v == "ready";
+        } else if (a == "--store") {
+            if (!value(v)) return r;
+            if (v == "approve") r.options.storeAnswer = publisher::StoreAnswer::Approve;
+            else if (v == "decline") r.options.storeAnswer = publisher::StoreAnswer::Decline;
+            else if (v == "pending") r.options.storeAnswer = publisher::StoreAnswer::Pending;
+            else if (v == "sheet") r.options.storeAnswer = publisher::StoreAnswer::Sheet;
+            else {
+                r.error = "--store needs approve, decline, pending or sheet, not '" + v + "'";
+                return r;
+            }
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
@@ -97,6 +110,12 @@ AdvertChoice ChooseAdverts(const Options& options) {
     const bool unattended = options.headless || !options.scriptFile.empty();
     choice.quiet = unattended && !options.advertsOverlay;
     return choice;
+}
+
+publisher::StoreAnswer ChooseStoreAnswer(const Options& options) {
+    if (options.storeAnswer) return *options.storeAnswer;
+    const bool unattended = options.headless || !options.scriptFile.empty();
+    return unattended ? publisher::StoreAnswer::Approve : publisher::StoreAnswer::Sheet;
 }
 
 std::string DefaultSaveDir() {

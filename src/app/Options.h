@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "publisher/OverlayAdverts.h"
+#include "publisher/StoreSheetPurchases.h"
 
 namespace app {
 
@@ -21,6 +22,9 @@ struct Options {
     std::optional<bool> advertsReady;
     // Adverts play in the overlay even in a script or headless (--ads overlay).
     bool advertsOverlay = false;
+    // How the store answers a purchase (--store approve|decline|pending|sheet); unset: see
+    // ChooseStoreAnswer.
+    std::optional<publisher::StoreAnswer> storeAnswer;
     bool help = false;
 };
 
@@ -40,6 +44,13 @@ struct AdvertChoice {
     publisher::AdReadiness readiness = publisher::AdReadiness::AfterCoolDown;
 };
 AdvertChoice ChooseAdverts(const Options& options);
+
+// How the desktop store answers. A player's window shows the purchase sheet. A run that nobody
+// watches approves at once, as the quiet store did, but through the same ledger a player's
+// purchases go through: a script is never stopped by a sheet only a tap would close, plays the
+// same headless as in a window, and its purchases are granted once like a player's. --store sheet
+// puts the sheet there too, for a script to tap.
+publisher::StoreAnswer ChooseStoreAnswer(const Options& options);
 
 std::string Usage();
 // $XDG_DATA_HOME/tornado, else ~/.local/share/tornado, else ./save.

@@ -23,6 +23,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/UiRenderer.h"
 #include "publisher/OverlayAdverts.h"
+#include "publisher/StoreSheetPurchases.h"
 
 namespace {
 
@@ -43,6 +44,11 @@ void InstallAdverts(const app::Options& options) {
     engine::QuietAdverts& quiet = services.QuietAdvertService();
     quiet.rewardedReady = choice.readiness != publisher::AdReadiness::Never;
     quiet.interstitialReady = quiet.rewardedReady;
+}
+
+void InstallStore(const app::Options& options) {
+    engine::Services::Instance().SetPurchases(
+        std::make_unique<publisher::StoreSheetPurchases>(app::ChooseStoreAnswer(options)));
 }
 
 int RunHeadless(const app::Options& options) {
@@ -154,6 +160,7 @@ int main(int argc, char** argv) {
     app::DesktopSystemInfo& systemInfo = *system;
     engine::Services::Instance().SetSystem(std::move(system));
     InstallAdverts(options);
+    InstallStore(options);
     // The game's start-up runs inside the frame loop from here: tables and managers first load
     // behind the loading screen on the first frames.
     game::InstallGamePlan();

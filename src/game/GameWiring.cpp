@@ -17,6 +17,7 @@
 #include "economy/OfflineMgr.h"
 #include "economy/OfflineWindow.h"
 #include "economy/ResetWorldMgr.h"
+#include "economy/ShopMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "economy/WorldMgr.h"
 #include "engine/BuiltInComponents.h"
@@ -66,6 +67,7 @@ constexpr InitStep kInitOrder[] = {
     {"CameraMgr", [] { camera::CameraMgr::Instance().Init(); }},
     {"FxMgr", [] { camera::FxMgr::Instance().Init(); }},
     {"OfflineMgr", [] { economy::OfflineMgr::Instance().Init(); }},
+    {"ShopMgr", [] { economy::ShopMgr::Instance().Init(); }},
 };
 
 // The camera runs every frame, also behind the first loading screen.

@@ -8,6 +8,7 @@
 #include "ui/NewSceneWindow.h"
 #include "ui/ResetFloorWindow.h"
 #include "ui/SettingWindow.h"
+#include "ui/ShopWindow.h"
 #include "ui/TopDataWindow.h"
 
 namespace ui {
@@ -20,6 +21,7 @@ void RegisterUiComponents() {
     framework::RegisterWindowType<NewSceneWindow>();
     framework::RegisterWindowType<SettingWindow>();
     framework::RegisterWindowType<FlyRewardWindow>();
+    framework::RegisterWindowType<ShopWindow>();
     InstallCameraAnswers();
 }
 

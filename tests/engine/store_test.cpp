@@ -600,4 +600,107 @@ TEST_F(KeyValueStoreTest, KilledWriterNeverLosesACommittedFrame) {
     EXPECT_FALSE(sink_->Contains(engine::LogLevel::Error, "save"));
 }
 
+
+// ---- rows of other tables, written in the frame's transaction ----
+
+class KeyValueStoreOtherTableTest : public KeyValueStoreTest {
+protected:
+    static constexpr const char* kLedger = "CREATE TABLE IF NOT EXISTS ledger(id TEXT PRIMARY KEY, state TEXT)";
+    static constexpr const char* kRecord =
+        "INSERT INTO ledger(id, state) VALUES(?1, ?2) ON CONFLICT(id) DO UPDATE SET state = excluded.state";
+
+    std::vector<std::string> States() {
+        std::vector<std::string> states;
+        Store().Query("SELECT id, state FROM ledger ORDER BY id", {}, [&](const KeyValueStore::SqlRow& row) {
+            states.push_back(std::get<std::string>(row[0]) + "=" + std::get<std::string>(row[1]));
+        });
+        return states;
+    }
+};
+
+TEST_F(KeyValueStoreOtherTableTest, StagedRowsReachTheFileWithTheFramesValues) {
+    ASSERT_TRUE(Store().Open(dir_.string()));
+    ASSERT_TRUE(Store().ExecuteNow(kLedger));
+    ASSERT_TRUE(Store().Stage(kRecord, {std::string("a"), std::string("granted")}));
+    Store().SetInt("coins", 5);
+    EXPECT_EQ(Store().PendingChanges(), 2u);
+    EXPECT_TRUE(States().empty());  // staged, not yet written
+
+    Store().CommitFrame();
+    EXPECT_EQ(Store().PendingChanges(), 0u);
+    EXPECT_EQ(States(), std::vector<std::string>{"a=granted"});
+    RawDb other(DbPath());
+    EXPECT_EQ(other.Count("ledger"), 1);
+    ASSERT_TRUE(other.Row("coins"));
+}
+
+TEST_F(KeyValueStoreOtherTableTest, FailedCommitKeepsNeitherTheRowNorTheValueAndRetriesBoth) {
+    ASSERT_TRUE(Store().Open(dir_.string()));
+    ASSERT_TRUE(Store().ExecuteNow(kLedger));
+    RawDb other(DbPath());
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+    Store().Stage(kRecord, {std::string("a"), std::string("granted")});
+    Store().SetInt("coins", 5);
+    Store().CommitFrame();
+    EXPECT_EQ(Store().PendingChanges(), 2u);
+    ASSERT_TRUE(other.Exec("ROLLBACK"));
+    EXPECT_EQ(other.Count("ledger"), 0);
+    EXPECT_FALSE(other.Row("coins"));
+
+    Store().CommitFrame();
+    EXPECT_EQ(other.Count("ledger"), 1);
+    EXPECT_TRUE(other.Row("coins"));
+}
+
+TEST_F(KeyValueStoreOtherTableTest, AFailingStatementRollsTheValuesBackToo) {
+    ASSERT_TRUE(Store().Open(dir_.string()));
+    ASSERT_TRUE(Store().ExecuteNow(kLedger));
+    ASSERT_TRUE(Store().ExecuteNow(kRecord, {std::string("a"), std::string("paid")}));
+    // Breaks the second insert of the same id only at run time, inside the commit.
+    ASSERT_TRUE(Store().Stage("INSERT INTO ledger(id, state) VALUES(?1, ?2)", {std::string("a"), std::string("x")}));
+    Store().SetInt("coins", 5);
+    Store().CommitFrame();
+    RawDb other(DbPath());
+    EXPECT_FALSE(other.Row("coins"));
+    EXPECT_EQ(States(), std::vector<std::string>{"a=paid"});
+    EXPECT_EQ(Store().PendingChanges(), 2u);
+}
+
+TEST_F(KeyValueStoreOtherTableTest, ClosingDropsStagedRowsTheFileNeverGot) {
+    ASSERT_TRUE(Store().Open(dir_.string()));
+    ASSERT_TRUE(Store().ExecuteNow(kLedger));
+    RawDb other(DbPath());
+    ASSERT_TRUE(other.Exec("BEGIN EXCLUSIVE"));
+    Store().Stage(kRecord, {std::string("a"), std::string("granted")});
+    Store().Close();
+    ASSERT_TRUE(other.Exec("ROLLBACK"));
+    ASSERT_TRUE(Store().Open(dir_.string()));
+    EXPECT_EQ(Store().PendingChanges(), 0u);
+    EXPECT_TRUE(States().empty());
+}
+
+TEST_F(KeyValueStoreOtherTableTest, WithoutAFileOrWithBadSqlNothingIsStaged) {
+    EXPECT_FALSE(Store().Stage(kRecord, {std::string("a"), std::string("b")}));
+    EXPECT_FALSE(Store().ExecuteNow(kLedger));
+    ASSERT_TRUE(Store().Open(dir_.string()));
+    EXPECT_FALSE(Store().Stage("INSERT INTO nowhere VALUES(?1)", {int64_t{1}}));
+    EXPECT_EQ(Store().PendingChanges(), 0u);
+    EXPECT_TRUE(sink_->Contains(engine::LogLevel::Error, "nowhere"));
+}
+
+TEST_F(KeyValueStoreOtherTableTest, QueriesReadEveryKindOfColumnWithBoundParameters) {
+    ASSERT_TRUE(Store().Open(dir_.string()));
+    ASSERT_TRUE(Store().ExecuteNow("CREATE TABLE t(a, b, c, d)"));
+    ASSERT_TRUE(Store().ExecuteNow("INSERT INTO t VALUES(?1, ?2, ?3, ?4)",
+                                   {int64_t{7}, 2.5, std::string("it's"), std::monostate{}}));
+    std::vector<KeyValueStore::SqlRow> rows;
+    ASSERT_TRUE(Store().Query("SELECT a, b, c, d FROM t WHERE c = ?1", {std::string("it's")},
+                              [&](const KeyValueStore::SqlRow& row) { rows.push_back(row); }));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(std::get<int64_t>(rows[0][0]), 7);
+    EXPECT_EQ(std::get<double>(rows[0][1]), 2.5);
+    EXPECT_EQ(std::get<std::string>(rows[0][2]), "it's");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(rows[0][3]));
+}
+
 }  // namespace

@@ -99,6 +99,25 @@ std::string DescribeColumn(sqlite3_stmt* stmt, int column) {
     }
 }
 
+bool BindSqlValue(sqlite3_stmt* stmt, int index, const KeyValueStore::SqlValue& value) {
+    if (const auto* i = std::get_if<int64_t>(&value)) return sqlite3_bind_int64(stmt, index, *i) == SQLITE_OK;
+    if (const auto* d = std::get_if<double>(&value)) return sqlite3_bind_double(stmt, index, *d) == SQLITE_OK;
+    if (const auto* t = std::get_if<std::string>(&value)) {
+        // Copied: a staged statement outlives the caller's row.
+        return sqlite3_bind_text64(stmt, index, t->data(), t->size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK;
+    }
+    return sqlite3_bind_null(stmt, index) == SQLITE_OK;
+}
+
+KeyValueStore::SqlValue ReadSqlColumn(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(stmt, column));
+        case SQLITE_FLOAT: return sqlite3_column_double(stmt, column);
+        case SQLITE_NULL: return std::monostate{};
+        default: return ColumnText(stmt, column);
+    }
+}
+
 }  // namespace
 
 struct KeyValueStore::Problem {
@@ -203,7 +222,64 @@ void KeyValueStore::DeleteAll() {
     if (db_) eraseAllPending_ = true;
 }
 
-size_t KeyValueStore::PendingChanges() const { return dirty_.size() + (eraseAllPending_ ? 1 : 0); }
+size_t KeyValueStore::PendingChanges() const {
+    return dirty_.size() + (eraseAllPending_ ? 1 : 0) + staged_.size();
+}
+
+// ---- rows of other tables ----
+
+sqlite3_stmt* KeyValueStore::PrepareBound(std::string_view sql, const SqlRow& params) const {
+    if (!db_) {
+        Log::Error("save: no file open for '" + std::string(sql) + "'");
+        return nullptr;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    bool ok = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) == SQLITE_OK &&
+              stmt != nullptr;
+    for (size_t i = 0; ok && i < params.size(); ++i) ok = BindSqlValue(stmt, static_cast<int>(i + 1), params[i]);
+    if (ok) return stmt;
+    Log::Error("save: cannot prepare '" + std::string(sql) + "' (" + sqlite3_errmsg(db_) + ")");
+    sqlite3_finalize(stmt);
+    return nullptr;
+}
+
+bool KeyValueStore::ExecuteNow(std::string_view sql, const SqlRow& params) {
+    const OneShot stmt(PrepareBound(sql, params));
+    if (!stmt) return false;
+    const int rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+    Log::Error("save: '" + std::string(sql) + "' failed on " + path_ + " (" + sqlite3_errmsg(db_) + ")");
+    return false;
+}
+
+bool KeyValueStore::Stage(std::string_view sql, const SqlRow& params) {
+    sqlite3_stmt* stmt = PrepareBound(sql, params);
+    if (!stmt) return false;
+    staged_.push_back(stmt);
+    return true;
+}
+
+bool KeyValueStore::Query(std::string_view sql, const SqlRow& params,
+                          const std::function<void(const SqlRow&)>& onRow) const {
+    const OneShot stmt(PrepareBound(sql, params));
+    if (!stmt) return false;
+    const int columns = sqlite3_column_count(stmt.get());
+    SqlRow row;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        row.clear();
+        for (int c = 0; c < columns; ++c) row.push_back(ReadSqlColumn(stmt.get(), c));
+        if (onRow) onRow(row);
+    }
+    if (rc == SQLITE_DONE) return true;
+    Log::Error("save: reading '" + std::string(sql) + "' from " + path_ + " failed (" + sqlite3_errmsg(db_) + ")");
+    return false;
+}
+
+void KeyValueStore::DropStaged() {
+    for (sqlite3_stmt* stmt : staged_) sqlite3_finalize(stmt);
+    staged_.clear();
+}
 
 // ---- commits ----
 
@@ -241,12 +317,21 @@ bool KeyValueStore::WriteChanges() {
         if (!ok) break;
         ok = WriteEntry(*node);
     }
+    if (ok) ok = WriteStaged();
     if (ok) ok = StepOnce(stmts_.commit);
     if (!ok) {
         lastError_ = sqlite3_errmsg(db_);
         if (!sqlite3_get_autocommit(db_)) StepOnce(stmts_.rollback);
     }
     return ok;
+}
+
+bool KeyValueStore::WriteStaged() {
+    // A reset keeps the bindings, so a statement of a failed commit runs unchanged next time.
+    for (sqlite3_stmt* stmt : staged_) {
+        if (!StepOnce(stmt)) return false;
+    }
+    return true;
 }
 
 bool KeyValueStore::WriteEntry(const Node& node) {
@@ -275,6 +360,7 @@ void KeyValueStore::FinishCommit() {
     }
     dirty_.clear();
     eraseAllPending_ = false;
+    DropStaged();
     if (failedCommits_ > 0) {
         Log::Info("save: " + path_ + " written again after " + std::to_string(failedCommits_) +
                   " failed commits");
@@ -329,6 +415,8 @@ void KeyValueStore::Close() {
     dirty_.clear();
     eraseAllPending_ = false;
     failedCommits_ = 0;
+    // Rows of other tables have no copy in memory: what did not reach the file is gone.
+    DropStaged();
     CloseFile();
     path_.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ namespace engine {
 // frame, which writes that frame's changes to "save.db" in one transaction. The file is a plain
 // SQLite database with one table kv(key, kind, value), so a save can be read and edited with the
 // sqlite3 shell. Without Open (or after Close) the store lives purely in memory.
+// Other records of the game that must agree with its values (a purchase ledger) live in tables
+// of their own in the same file, written through Stage inside the frame's one transaction.
 // Used from the game thread only.
 class KeyValueStore : public Singleton<KeyValueStore> {
 public:
@@ -58,8 +61,26 @@ public:
     void CommitFrame();
     // CommitFrame, then moves the write-ahead log into the database file (on quit).
     void Flush();
-    // Keys changed since the last successful commit (a DeleteAll counts as one more).
+    // Keys changed since the last successful commit (a DeleteAll counts as one more), and the
+    // staged statements waiting for it.
     size_t PendingChanges() const;
+
+    // ---- rows of other tables of the same file ----
+    // A value bound to a statement's parameter ?1, ?2, ... (monostate binds NULL).
+    using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
+    using SqlRow = std::vector<SqlValue>;
+
+    // Runs one statement at once in its own transaction: the shape of a table ("CREATE TABLE IF
+    // NOT EXISTS ..."), or a record that must reach the disk before the game reacts to it.
+    // False (logged) when nothing is open or the statement fails.
+    bool ExecuteNow(std::string_view sql, const SqlRow& params = {});
+    // Queues a statement for the next commit, which runs it in the same transaction as the
+    // frame's key/value changes: a change to another table and the values it explains reach the
+    // file together or not at all. A failed commit keeps it for the next one, as it keeps the
+    // values. False (logged) when nothing is open or the statement does not prepare.
+    bool Stage(std::string_view sql, const SqlRow& params);
+    // Reads rows from the file; false (logged) when nothing is open or the query fails.
+    bool Query(std::string_view sql, const SqlRow& params, const std::function<void(const SqlRow&)>& onRow) const;
 
 private:
     // std::monostate marks a key deleted in memory whose row is still in the file.
@@ -104,13 +125,19 @@ private:
     void CloseFile();
     bool MoveAside(const std::string& reason);
 
+    sqlite3_stmt* PrepareBound(std::string_view sql, const SqlRow& params) const;
+    void DropStaged();
+
     bool WriteChanges();
+    bool WriteStaged();
     bool WriteEntry(const Node& node);
     void FinishCommit();
     void ReportCommitFailure();
 
     Cache cache_;
     std::vector<Node*> dirty_;
+    // Prepared and bound; run, in order, by the next successful commit.
+    std::vector<sqlite3_stmt*> staged_;
     bool eraseAllPending_ = false;
     // Values set while nothing was open; an Open would replace them with the save's.
     bool memoryEdits_ = false;
