@@ -1,14 +1,35 @@
 #include "app/Options.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "app/ParseNumber.h"
 
 namespace app {
 
+namespace {
+
+constexpr int kLargestWindowSide = 8192;
+
+// "1080x1920": two whole numbers from 1 to the largest side.
+bool ParseWindowSize(std::string_view text, int& width, int& height) {
+    const size_t cross = text.find('x');
+    if (cross == std::string_view::npos) return false;
+    int w = 0;
+    int h = 0;
+    if (!ParseNumber(text.substr(0, cross), w) || !ParseNumber(text.substr(cross + 1), h)) return false;
+    if (w < 1 || h < 1 || w > kLargestWindowSide || h > kLargestWindowSide) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace
+
 std::string Usage() {
     return "usage: tornado [--headless] [--frames N | --script FILE] [--save DIR] [--seed S] [--assets DIR]\n"
-           "               [--ads ready|none|overlay] [--store approve|decline|pending|sheet] [--screenshot FILE]\n"
+           "               [--ads ready|none|overlay] [--store approve|decline|pending|sheet] [--window WxH]\n"
+           "               [--screenshot FILE]\n"
            "  --headless    run without a window (fixed 60 Hz frames)\n"
            "  --frames N    stop after N frames\n"
            "  --save DIR    keep the saved game (save.db) in DIR\n"
@@ -20,6 +41,7 @@ std::string Usage() {
            "  --store WHICH purchases answered without the store sheet: approve, decline or pending\n"
            "                (settled at the next start); sheet: the sheet also in a script or headless,\n"
            "                where purchases are otherwise approved at once\n"
+           "  --window WxH  the window's size in pixels (450x800 unless given; 1080x1920 for a phone's)\n"
            "  --screenshot FILE  with --frames N in a window: write the last frame as a PNG\n"
            "  --help        show this text\n";
 }
@@ -69,6 +91,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(r.options.screenshotFile)) return r;
             if (r.options.screenshotFile.empty()) {
                 r.error = "--screenshot needs a file name";
+                return r;
+            }
+        } else if (a == "--window") {
+            if (!value(v)) return r;
+            if (!ParseWindowSize(v, r.options.windowWidth, r.options.windowHeight)) {
+                r.error = "--window needs WIDTHxHEIGHT in pixels, such as 1080x1920, not '" + v + "'";
                 return r;
             }
         } else if (a == "--ads") {

@@ -18,6 +18,9 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string scriptFile;  // empty: played by a person
     std::string screenshotFile;  // written after the last frame of a windowed run; empty: none
+    // The window's size in pixels (--window WxH): portrait, as on a phone.
+    int windowWidth = 450;
+    int windowHeight = 800;
     // Whether adverts are always ready or never; unset: ready but for a cool-down after each one.
     std::optional<bool> advertsReady;
     // Adverts play in the overlay even in a script or headless (--ads overlay).

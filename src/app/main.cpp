@@ -72,6 +72,8 @@ app::ScriptHooks MakeScriptHooks(engine::FrameLoop& loop, app::DesktopSystemInfo
 
 platform::WindowOptions MakeWindowOptions(const app::Options& options, app::DesktopSystemInfo& systemInfo) {
     platform::WindowOptions window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
     window.frames = options.frames;
     window.onScreenChange = [&systemInfo](int w, int h, int hz) { systemInfo.SetScreen(w, h, hz); };
     engine::Scene& scene = engine::SceneManager::Instance().Active();

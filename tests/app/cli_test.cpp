@@ -83,7 +83,8 @@ TEST_F(CliTest, BadArgumentsPrintUsageAndExitTwo) {
     for (const std::string args : {"--headless --bogus", "--frames", "--headless --frames ten", "--frames -3",
                                    "--seed x1", "stray", "--ads", "--ads maybe", "--script",
                                    "--headless --script a.txt --frames 3", "--headless --frames 3 --screenshot a.png",
-                                   "--screenshot a.png", "--frames 3 --screenshot"}) {
+                                   "--screenshot a.png", "--frames 3 --screenshot", "--window", "--window 1080",
+                                   "--window 0x800", "--window 1080x", "--window 10000x800", "--window -4x8"}) {
         const RunResult r = RunGame(args, scratch);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_NE(r.stderrText.find("usage: tornado"), std::string::npos) << args;
@@ -112,6 +113,16 @@ TEST(OptionsTest, ParsesTheScriptAndTheAdverts) {
     ASSERT_EQ(none.error, "");
     EXPECT_EQ(none.options.advertsReady, false);
     EXPECT_NE(app::ParseOptions({"--script", ""}).error, "");
+}
+
+TEST(OptionsTest, TheWindowIsAPhonePortraitUnlessSized) {
+    const auto plain = app::ParseOptions({});
+    EXPECT_EQ(plain.options.windowWidth, 450);
+    EXPECT_EQ(plain.options.windowHeight, 800);
+    const auto phone = app::ParseOptions({"--window", "1080x1920"});
+    ASSERT_EQ(phone.error, "");
+    EXPECT_EQ(phone.options.windowWidth, 1080);
+    EXPECT_EQ(phone.options.windowHeight, 1920);
 }
 
 }  // namespace
