@@ -19,20 +19,7 @@ using nlohmann::json;
 
 // The real game, headless: the first floor's income brings the flying reward a minute later, a
 // tap on it opens its offer, and the video (answered at once in a script) pays it.
-class FlyRewardScriptTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        scratch = fs::temp_directory_path() / ("tornado-fly-script-" + std::to_string(getpid()));
-        fs::remove_all(scratch);
-        fs::create_directories(scratch);
-    }
-    void TearDown() override {
-        engine::SingletonRegistry::ResetAll();
-        fs::remove_all(scratch);
-    }
-
-    fs::path scratch;
-};
+using FlyRewardScriptTest = tornado::test::ScriptRunTest;
 
 TEST_F(FlyRewardScriptTest, TheFlyingRewardOpensItsOfferAndTheVideoPaysFiveMinutesOfIncome) {
     const fs::path script = scratch / "fly_reward.txt";

@@ -19,26 +19,14 @@ using nlohmann::json;
 
 // The real game, headless: a player who leaves for ten minutes is welcomed back with the offline
 // offer and collects it by tapping its button.
-class OfflineScriptTest : public ::testing::Test {
+class OfflineScriptTest : public tornado::test::ScriptRunTest {
 protected:
-    void SetUp() override {
-        scratch = fs::temp_directory_path() / ("tornado-offline-script-" + std::to_string(getpid()));
-        fs::remove_all(scratch);
-        fs::create_directories(scratch);
-    }
-    void TearDown() override {
-        engine::SingletonRegistry::ResetAll();
-        fs::remove_all(scratch);
-    }
-
     static bool HasWindow(const json& state, const std::string& name) {
         for (const json& window : state["windows"]) {
             if (window == name) return true;
         }
         return false;
     }
-
-    fs::path scratch;
 };
 
 TEST_F(OfflineScriptTest, TenMinutesAwayOfferAHundredSecondsOfIncomeThatTheTapCollects) {

@@ -19,20 +19,7 @@ using nlohmann::json;
 // The real game, headless: the main window's shop button opens the shop, the first diamond
 // pack's buy button goes to the store (which approves at once in a script), and the waiting
 // window's OK leaves the diamonds and their tip.
-class ShopScriptTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        scratch = fs::temp_directory_path() / ("tornado-shop-script-" + std::to_string(getpid()));
-        fs::remove_all(scratch);
-        fs::create_directories(scratch);
-    }
-    void TearDown() override {
-        engine::SingletonRegistry::ResetAll();
-        fs::remove_all(scratch);
-    }
-
-    fs::path scratch;
-};
+using ShopScriptTest = tornado::test::ScriptRunTest;
 
 TEST_F(ShopScriptTest, ADiamondPackBoughtFromTheShopArrivesAfterTheWaitingWindow) {
     const fs::path script = scratch / "shop.txt";

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "engine/Singleton.h"
+#include "support/ScratchDir.h"
 
 namespace tornado::test {
 
@@ -41,6 +45,23 @@ inline GameRun PlayHeadless(const std::filesystem::path& script, const std::file
     for (std::string line; std::getline(lines, line);) run.lines.push_back(nlohmann::json::parse(line, nullptr, false));
     return run;
 }
+
+// A test that plays the real program: a scratch folder of its own for the script, the save and
+// the output, and no singleton left behind by what the test read in-process.
+class ScriptRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scratch = ScratchPath("tornado-script-run");
+        std::filesystem::remove_all(scratch);
+        std::filesystem::create_directories(scratch);
+    }
+    void TearDown() override {
+        engine::SingletonRegistry::ResetAll();
+        std::filesystem::remove_all(scratch);
+    }
+
+    std::filesystem::path scratch;
+};
 
 // A script of the test content by its file name.
 inline std::filesystem::path TestScript(const std::string& name) {
