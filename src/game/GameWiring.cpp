@@ -13,9 +13,8 @@
 #include "combat/boss/BossViewMgr.h"
 #include "combat/fight/TornadoFightMgr.h"
 #include "combat/obstacle/ObstacleMgr.h"
-#include "economy/NotAdsWindow.h"
+#include "economy/EconomyRegistration.h"
 #include "economy/OfflineMgr.h"
-#include "economy/OfflineWindow.h"
 #include "economy/ResetWorldMgr.h"
 #include "economy/ShopMgr.h"
 #include "economy/UpgradeMgr.h"
@@ -29,12 +28,10 @@
 #include "framework/managers/TimeMgr.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/settings/SettingsMgr.h"
-#include "framework/ui/WindowRegistration.h"
 #include "monetisation/IAPManager.h"
-#include "monetisation/IAPWaitWindow.h"
+#include "monetisation/MonetisationRegistration.h"
 #include "monetisation/MyAdManager.h"
 #include "monetisation/NotAdsMgr.h"
-#include "monetisation/RewardPlusBtnProxy.h"
 #include "ui/UiRegistration.h"
 
 namespace game {
@@ -100,10 +97,8 @@ public:
         combat::RegisterCombatComponents();
         camera::RegisterCameraComponents();
         monetisation::RegisterMonetisationComponents();
+        economy::RegisterEconomyWindows();
         ui::RegisterUiComponents();
-        framework::RegisterWindowType<economy::OfflineWindow>();
-        framework::RegisterWindowType<economy::NotAdsWindow>();
-        framework::RegisterWindowType<monetisation::IAPWaitWindow>();
         camera::CreateCameraRig();
     }
     // Purchases start before anything can sell.

@@ -7,22 +7,38 @@ namespace monetisation {
 namespace {
 
 // Indexed by the enumeration's value.
-constexpr std::array<std::string_view, kAdTypeCount> kAdTypeNames = {
-    "None",           "FreeGold",        "DoubleSpeed",     "DoubleIncome",  "OfflineReward", "Spin",
-    "TipGift",        "UpgradeResearch", "ResetFloor",      "UnlockFloor",   "SkipTime",      "CEOUpgrade",
-    "EnterMiniGame",  "MiniGameReward",  "FightTornado",    "SummonMeteorite", "UpgradeTornadoAttack",
-};
+constexpr std::array<std::pair<std::string_view, AdType>, kAdTypeCount> kAdTypeNames = {{
+    {"None", AdType::None},
+    {"FreeGold", AdType::FreeGold},
+    {"DoubleSpeed", AdType::DoubleSpeed},
+    {"DoubleIncome", AdType::DoubleIncome},
+    {"OfflineReward", AdType::OfflineReward},
+    {"Spin", AdType::Spin},
+    {"TipGift", AdType::TipGift},
+    {"UpgradeResearch", AdType::UpgradeResearch},
+    {"ResetFloor", AdType::ResetFloor},
+    {"UnlockFloor", AdType::UnlockFloor},
+    {"SkipTime", AdType::SkipTime},
+    {"CEOUpgrade", AdType::CEOUpgrade},
+    {"EnterMiniGame", AdType::EnterMiniGame},
+    {"MiniGameReward", AdType::MiniGameReward},
+    {"FightTornado", AdType::FightTornado},
+    {"SummonMeteorite", AdType::SummonMeteorite},
+    {"UpgradeTornadoAttack", AdType::UpgradeTornadoAttack},
+}};
 
 }  // namespace
 
+std::span<const std::pair<std::string_view, AdType>> AdTypeNames() { return kAdTypeNames; }
+
 std::string_view AdTypeName(AdType type) {
     const int index = static_cast<int>(type);
-    return index >= 0 && index < kAdTypeCount ? kAdTypeNames[static_cast<size_t>(index)] : kAdTypeNames[0];
+    return index >= 0 && index < kAdTypeCount ? kAdTypeNames[static_cast<size_t>(index)].first : kAdTypeNames[0].first;
 }
 
 AdType AdTypeFromName(std::string_view name) {
-    for (int index = 0; index < kAdTypeCount; ++index) {
-        if (kAdTypeNames[static_cast<size_t>(index)] == name) return static_cast<AdType>(index);
+    for (const auto& [text, type] : kAdTypeNames) {
+        if (text == name) return type;
     }
     return AdType::None;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <span>
 #include <string_view>
+#include <utility>
 
 namespace monetisation {
 
@@ -27,6 +29,9 @@ enum class AdType {
 };
 
 inline constexpr int kAdTypeCount = 17;
+
+// Every value with its name, in the enumeration's order (templates write the badge's type by name).
+std::span<const std::pair<std::string_view, AdType>> AdTypeNames();
 
 // "None" for a value outside the table, so a corrupt save never yields an empty placement.
 std::string_view AdTypeName(AdType type);

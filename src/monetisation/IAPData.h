@@ -26,6 +26,9 @@ constexpr std::string_view IAPRewardTypeName(IAPRewardType type) {
     return {};
 }
 
+// Whether the product grants that reward.
+inline bool HasReward(const IAPData& data, IAPRewardType type) { return data.rewardType == IAPRewardTypeName(type); }
+
 // The reward type a text names; nothing for any other text.
 constexpr std::optional<IAPRewardType> ParseIAPRewardType(std::string_view name) {
     for (IAPRewardType type : {IAPRewardType::NoAdsPlus, IAPRewardType::NoAdsLimit7, IAPRewardType::Diamond}) {

@@ -74,7 +74,7 @@ const IAPData* IAPManager::GetIAPData(std::string_view id) const {
 const IAPData* IAPManager::FindByReward(IAPRewardType type) const {
     const std::vector<IAPData>& list = GetIAPList();
     const auto it = std::find_if(list.begin(), list.end(),
-                                 [&](const IAPData& d) { return d.rewardType == IAPRewardTypeName(type); });
+                                 [&](const IAPData& d) { return HasReward(d, type); });
     return it == list.end() ? nullptr : &*it;
 }
 

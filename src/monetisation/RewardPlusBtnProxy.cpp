@@ -4,7 +4,6 @@
 
 #include "engine/Log.h"
 #include "engine/scene/Node.h"
-#include "engine/template/ComponentRegistry.h"
 #include "engine/ui/Text.h"
 #include "framework/bus/Handler.h"
 #include "framework/bus/Send.h"
@@ -62,28 +61,5 @@ void RewardPlusBtnProxy::Refresh(std::string_view text) {
 void RewardPlusBtnProxy::OnRewadPlusCountChange(const framework::MsgArgs& /*args*/) { Refresh({}); }
 
 void RewardPlusBtnProxy::OnRefreshRewardPlusTime(const framework::MsgArgs& args) { Refresh(args.Text(0)); }
-
-void RegisterMonetisationComponents() {
-    engine::ComponentRegistry::Instance()
-        .Register<RewardPlusBtnProxy>("RewardPlusBtnProxy")
-        .Enum("type", &RewardPlusBtnProxy::type,
-              {{"None", AdType::None},
-               {"FreeGold", AdType::FreeGold},
-               {"DoubleSpeed", AdType::DoubleSpeed},
-               {"DoubleIncome", AdType::DoubleIncome},
-               {"OfflineReward", AdType::OfflineReward},
-               {"Spin", AdType::Spin},
-               {"TipGift", AdType::TipGift},
-               {"UpgradeResearch", AdType::UpgradeResearch},
-               {"ResetFloor", AdType::ResetFloor},
-               {"UnlockFloor", AdType::UnlockFloor},
-               {"SkipTime", AdType::SkipTime},
-               {"CEOUpgrade", AdType::CEOUpgrade},
-               {"EnterMiniGame", AdType::EnterMiniGame},
-               {"MiniGameReward", AdType::MiniGameReward},
-               {"FightTornado", AdType::FightTornado},
-               {"SummonMeteorite", AdType::SummonMeteorite},
-               {"UpgradeTornadoAttack", AdType::UpgradeTornadoAttack}});
-}
 
 }  // namespace monetisation

@@ -47,7 +47,4 @@ private:
     bool bound = false;
 };
 
-// Makes the folder's components known to the templates.
-void RegisterMonetisationComponents();
-
 }  // namespace monetisation

@@ -1,8 +1,8 @@
 #include "ui/ShopGroupViews.h"
 
-#include <cstdio>
 #include <string>
 
+#include "economy/NotAdsWindow.h"
 #include "economy/ShopItemInfo.h"
 #include "economy/ShopMgr.h"
 #include "economy/WorldMgr.h"
@@ -30,23 +30,6 @@ namespace ui {
 using framework::Send;
 using framework::SendType;
 using monetisation::IAPRewardType;
-
-namespace {
-
-// "current valid time:" is followed by a line break and hours beyond 24, then "mm:ss".
-std::string ShopTimeLeft(int64_t seconds) {
-    if (seconds < 0) seconds = 0;
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "\n%lld:%02d:%02d", static_cast<long long>(seconds / 3600),
-                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
-    return buffer;
-}
-
-bool IsReward(const monetisation::IAPData& data, IAPRewardType type) {
-    return data.rewardType == monetisation::IAPRewardTypeName(type);
-}
-
-}  // namespace
 
 // --- entries and groups --------------------------------------------------------------------
 
@@ -117,7 +100,7 @@ NoAdsView::NoAdsView(engine::Node* node) : root(node) {
 // Buying the seven days again while they run would restart them and throw away the days paid for.
 void NoAdsView::Refresh(bool limitRunning) {
     if (txtCost) SetPlainText(txtCost, iapData ? iapData->desc : std::string());
-    const bool isLimit = iapData && IsReward(*iapData, IAPRewardType::NoAdsLimit7);
+    const bool isLimit = iapData && monetisation::HasReward(*iapData, IAPRewardType::NoAdsLimit7);
     if (btnBuy) framework::SetVisible(&btnBuy->node(), !(isLimit && limitRunning));
 }
 
@@ -140,10 +123,10 @@ void NotAdsPanel::Refresh() {
     if (!Root()) return;
     const bool running = monetisation::NotAdsMgr::Instance().limitNotAds();
     for (const monetisation::IAPData& data : monetisation::IAPManager::Instance().GetIAPList()) {
-        if (IsReward(data, IAPRewardType::NoAdsPlus) && noAdsPlusView) {
+        if (monetisation::HasReward(data, IAPRewardType::NoAdsPlus) && noAdsPlusView) {
             noAdsPlusView->Bind(&data);
             noAdsPlusView->Refresh(running);
-        } else if (IsReward(data, IAPRewardType::NoAdsLimit7) && limitNotAdsView) {
+        } else if (monetisation::HasReward(data, IAPRewardType::NoAdsLimit7) && limitNotAdsView) {
             limitNotAdsView->Bind(&data);
             limitNotAdsView->Refresh(running);
         }
@@ -158,7 +141,9 @@ void NotAdsPanel::RefreshTime() {
     framework::SetVisible(&txtLimitTime->node(), running);
     if (limitNotAdsView && limitNotAdsView->txtDesc) framework::SetVisible(&limitNotAdsView->txtDesc->node(), !running);
     if (running) {
-        framework::Util::SetText(txtLimitTime, kValidTime, {ShopTimeLeft(monetisation::NotAdsMgr::Instance().GetLimitTime())});
+        // "current valid time:" is followed by a line break and the time left as the offer window writes it.
+        const int64_t left = monetisation::NotAdsMgr::Instance().GetLimitTime();
+        framework::Util::SetText(txtLimitTime, kValidTime, {"\n" + economy::NotAdsWindow::FormatTimeLeft(left)});
     }
 }
 
@@ -197,7 +182,7 @@ IAPPanel::IAPPanel(engine::Node* node) : ShopGroupView(node) {
 void IAPPanel::Refresh() {
     size_t index = 0;
     for (const monetisation::IAPData& data : monetisation::IAPManager::Instance().GetIAPList()) {
-        if (!IsReward(data, IAPRewardType::Diamond)) continue;
+        if (!monetisation::HasReward(data, IAPRewardType::Diamond)) continue;
         if (index >= viewList.size()) {
             engine::Node* entry = NewEntry(index);
             if (!entry) break;

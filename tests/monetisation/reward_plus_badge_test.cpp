@@ -14,6 +14,7 @@
 #include "framework/managers/TimeMgr.h"
 #include "framework/bus/Send.h"
 #include "framework/save/LocalSave.h"
+#include "monetisation/MonetisationRegistration.h"
 #include "monetisation/RewardPlusBtnProxy.h"
 
 namespace monetisation::test {

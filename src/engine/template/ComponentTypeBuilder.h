@@ -3,6 +3,7 @@
 #include <concepts>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -38,7 +39,17 @@ public:
                                std::type_identity_t<std::initializer_list<std::pair<std::string_view, E>>> names) {
         E T::*own = member;
         type_->SetField(std::make_unique<fields::ValueField<T, E, fields::EnumParser<E>>>(std::move(name), own,
-                                                                                         fields::EnumParser<E>(Names(names))));
+                                                                                         fields::EnumParser<E>(Names<E>(names))));
+        return *this;
+    }
+    // The same with the names kept in a table of their own, for an enum whose names the game
+    // also reads and writes elsewhere.
+    template <class C, class E>
+        requires std::derived_from<T, C> && std::is_enum_v<E>
+    ComponentTypeBuilder& Enum(std::string name, E C::*member, std::span<const std::pair<std::string_view, E>> names) {
+        E T::*own = member;
+        type_->SetField(std::make_unique<fields::ValueField<T, E, fields::EnumParser<E>>>(std::move(name), own,
+                                                                                         fields::EnumParser<E>(Names<E>(names))));
         return *this;
     }
     template <class C, class E>
@@ -47,7 +58,7 @@ public:
                                std::type_identity_t<std::initializer_list<std::pair<std::string_view, E>>> names) {
         std::vector<E> T::*own = member;
         type_->SetField(std::make_unique<fields::ValueListField<T, E, fields::EnumParser<E>>>(
-            std::move(name), own, fields::EnumParser<E>(Names(names))));
+            std::move(name), own, fields::EnumParser<E>(Names<E>(names))));
         return *this;
     }
 
@@ -79,8 +90,8 @@ private:
         }
     }
 
-    template <class E>
-    static std::vector<std::pair<std::string, E>> Names(std::initializer_list<std::pair<std::string_view, E>> names) {
+    template <class E, class NameList>
+    static std::vector<std::pair<std::string, E>> Names(const NameList& names) {
         std::vector<std::pair<std::string, E>> out;
         out.reserve(names.size());
         for (const auto& [name, value] : names) out.emplace_back(std::string(name), value);
