@@ -6,6 +6,8 @@
 #include "engine/Log.h"
 #include "engine/services/Services.h"
 #include "engine/store/KeyValueStore.h"
+#include "framework/core/CoDelegator.h"
+#include "framework/flow/Launch.h"
 #include "publisher/StoreSheetWindow.h"
 
 namespace publisher {
@@ -46,7 +48,19 @@ void StoreSheetPurchases::Init(std::vector<engine::ProductRecord> catalogue, Eve
     events_ = std::move(events);
     initialised_ = true;
     LoadLedger();
+    // The game starts its store before its managers read the save: an order granted then would
+    // be overwritten by the balances read after it, so open orders wait for the start to end.
+    if (framework::Launch::Existing() && !framework::Launch::IsInit()) {
+        framework::CoDelegator::Instance().Coroutine(FinishOpenOrdersOnceStarted(self_));
+        return;
+    }
     FinishOpenOrders();
+}
+
+engine::Routine StoreSheetPurchases::FinishOpenOrdersOnceStarted(std::weak_ptr<StoreSheetPurchases*> self) {
+    co_await engine::WaitUntil{[] { return framework::Launch::IsInit(); }};
+    const std::shared_ptr<StoreSheetPurchases*> store = self.lock();
+    if (store && *store) (*store)->FinishOpenOrders();
 }
 
 void StoreSheetPurchases::LoadLedger() {

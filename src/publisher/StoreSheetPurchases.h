@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Routine.h"
 #include "engine/services/ServiceInterfaces.h"
 
 namespace publisher {
@@ -23,7 +24,8 @@ enum class StoreAnswer { Sheet, Approve, Decline, Pending };
 //   its record of the money taken whatever the game does next;
 // - the grant (the game's rewardUser, which changes stored values) and the row's "granted" go
 //   into the same frame commit, so the file holds both or neither;
-// - at the next Init every "paid" order (and every "pending" one, which settles then) is granted.
+// - at the next start every "paid" order (and every "pending" one, which settles then) is
+//   granted, once the game has read its save.
 // Restore re-grants the non-consumable products the ledger holds as granted.
 //
 // With no save file open the ledger lives in memory only, for that run.
@@ -64,6 +66,7 @@ private:
     Order* Open(const engine::ProductRecord& product, std::string_view state);
     void Grant(Order& order, const engine::ProductRecord& product);
     void FinishOpenOrders();
+    static engine::Routine FinishOpenOrdersOnceStarted(std::weak_ptr<StoreSheetPurchases*> self);
     void LoadLedger();
     std::string NewOrderId(int64_t now);
     static bool WriteNow(const Order& order);

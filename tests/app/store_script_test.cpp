@@ -145,6 +145,17 @@ TEST_F(StoreScriptTest, APendingPackArrivesAtTheNextStart) {
     EXPECT_NE(Ledger()[0].find(" granted"), std::string::npos);
 }
 
+// The order left open is finished after the balances are read from the save, so it adds to the
+// diamonds the player already has instead of replacing them.
+TEST_F(StoreScriptTest, APendingPackAddsToTheDiamondsAlreadyOwned) {
+    ASSERT_EQ(Play("approve", kBuyFirstPack).at(0)["diamonds"], 200.0) << raw;
+    ASSERT_EQ(Play("pending", kBuyFirstPack).at(0)["diamonds"], 200.0) << raw;
+    const std::vector<json> lines = Play("decline", kLookOnly);
+    ASSERT_EQ(exitCode, 0) << raw;
+    ASSERT_EQ(lines.size(), 1u) << raw;
+    EXPECT_EQ(lines[0]["diamonds"], 400.0);
+}
+
 TEST_F(StoreScriptTest, WithTheSheetTheScriptTapsBuyOrCancel) {
     const std::vector<json> lines = Play("sheet",
                                          "wait 1.5\n"
