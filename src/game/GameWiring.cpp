@@ -33,6 +33,9 @@
 #include "monetisation/MyAdManager.h"
 #include "monetisation/NotAdsMgr.h"
 #include "ui/UiRegistration.h"
+#include "ui/gifts/TipMgr.h"
+#include "ui/rating/RateMgr.h"
+#include "ui/spin/SpinMgr.h"
 
 namespace game {
 
@@ -61,8 +64,11 @@ constexpr InitStep kInitOrder[] = {
     {"TornadoFightMgr", [] { combat::TornadoFightMgr::Instance().Init(); }},
     {"BossViewMgr", [] { combat::BossViewMgr::Instance().Init(); }},
     {"ObstacleMgr", [] { combat::ObstacleMgr::Instance().Init(); }},
+    {"RateMgr", [] { ui::RateMgr::Instance().Init(); }},
     {"CameraMgr", [] { camera::CameraMgr::Instance().Init(); }},
     {"FxMgr", [] { camera::FxMgr::Instance().Init(); }},
+    {"SpinMgr", [] { ui::SpinMgr::Instance().Init(); }},
+    {"TipMgr", [] { ui::TipMgr::Instance().Init(); }},
     {"OfflineMgr", [] { economy::OfflineMgr::Instance().Init(); }},
     {"ShopMgr", [] { economy::ShopMgr::Instance().Init(); }},
 };
@@ -74,6 +80,7 @@ constexpr FrameStep kEveryFrame[] = {
 
 // The city's frame steps, in this order, only while the battle runs.
 constexpr FrameStep kBattleFrame[] = {
+    {"TipMgr.Update", [](float dt) { ui::TipMgr::Instance().Update(dt); }},
     {"WorldMgr.Update", [](float dt) { economy::WorldMgr::Instance().Update(dt); }},
     {"ItemMgr.Update", [](float dt) { city::ItemMgr::Instance().Update(dt); }},
     {"TimeMgr.Update", [](float dt) { framework::TimeMgr::Instance().Update(dt); }},

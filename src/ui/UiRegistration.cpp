@@ -10,6 +10,10 @@
 #include "ui/SettingWindow.h"
 #include "ui/ShopWindow.h"
 #include "ui/TopDataWindow.h"
+#include "ui/gifts/GiftRegistration.h"
+#include "ui/rating/RatingRegistration.h"
+#include "ui/research/ResearchRegistration.h"
+#include "ui/spin/SpinRegistration.h"
 
 namespace ui {
 
@@ -22,6 +26,10 @@ void RegisterUiComponents() {
     framework::RegisterWindowType<SettingWindow>();
     framework::RegisterWindowType<FlyRewardWindow>();
     framework::RegisterWindowType<ShopWindow>();
+    RegisterResearchWindows();
+    RegisterGiftWindows();
+    RegisterSpinWindows();
+    RegisterRatingWindows();
     InstallCameraAnswers();
 }
 

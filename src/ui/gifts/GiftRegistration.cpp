@@ -1,0 +1,7 @@
+#include "ui/gifts/GiftRegistration.h"
+
+namespace ui {
+
+void RegisterGiftWindows() {}
+
+}  // namespace ui

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ui {
+
+// Makes the gift windows and the gift buttons known to the component registry, so their templates and the window manager can name
+// them. Idempotent.
+void RegisterGiftWindows();
+
+}  // namespace ui

@@ -1,0 +1,7 @@
+#include "ui/rating/RatingRegistration.h"
+
+namespace ui {
+
+void RegisterRatingWindows() {}
+
+}  // namespace ui

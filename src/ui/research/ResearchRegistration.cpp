@@ -1,0 +1,7 @@
+#include "ui/research/ResearchRegistration.h"
+
+namespace ui {
+
+void RegisterResearchWindows() {}
+
+}  // namespace ui

@@ -1,0 +1,7 @@
+#include "ui/spin/SpinRegistration.h"
+
+namespace ui {
+
+void RegisterSpinWindows() {}
+
+}  // namespace ui
