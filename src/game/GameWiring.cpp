@@ -31,6 +31,7 @@
 #include "monetisation/IAPManager.h"
 #include "monetisation/MonetisationRegistration.h"
 #include "monetisation/MyAdManager.h"
+#include "minigame/TornadoGameMgr.h"
 #include "monetisation/NotAdsMgr.h"
 #include "ui/UiRegistration.h"
 #include "ui/gifts/TipMgr.h"
@@ -60,6 +61,7 @@ constexpr InitStep kInitOrder[] = {
     {"ItemMgr", [] { city::ItemMgr::Instance().Init(); }},
     {"WorldMgr", [] { economy::WorldMgr::Instance().Init(); }},
     {"BossMgr", [] { combat::BossMgr::Instance().Init(); }},
+    {"TornadoGameMgr", [] { minigame::TornadoGameMgr::Instance().Init(); }},
     {"WorldViewMgr", [] { city::WorldViewMgr::Instance().Init(); }},
     {"TornadoFightMgr", [] { combat::TornadoFightMgr::Instance().Init(); }},
     {"BossViewMgr", [] { combat::BossViewMgr::Instance().Init(); }},
@@ -84,6 +86,7 @@ constexpr FrameStep kBattleFrame[] = {
     {"WorldMgr.Update", [](float dt) { economy::WorldMgr::Instance().Update(dt); }},
     {"ItemMgr.Update", [](float dt) { city::ItemMgr::Instance().Update(dt); }},
     {"TimeMgr.Update", [](float dt) { framework::TimeMgr::Instance().Update(dt); }},
+    {"TornadoGameMgr.Update", [](float dt) { minigame::TornadoGameMgr::Instance().Update(dt); }},
     {"WorldViewMgr.Update", [](float dt) { city::WorldViewMgr::Instance().Update(dt); }},
     {"TornadoFightMgr.Update", [](float dt) { combat::TornadoFightMgr::Instance().Update(dt); }},
     {"ObstacleMgr.Update", [](float dt) { combat::ObstacleMgr::Instance().Update(dt); }},

@@ -299,9 +299,10 @@ TEST_F(LaunchTest, OnlyTheCameraStepsRunBeforeTheFirstSwitchToMain) {
     Steps steps;
     launch.frameStepObserver = [&](std::string_view step) { steps.emplace_back(step); };
     const Steps cameraOnly = {"CameraMgr.Update", "CameraMgr.LateUpdate"};
-    const Steps running = {"CameraMgr.Update",    "TipMgr.Update",          "WorldMgr.Update",
-                           "ItemMgr.Update",      "TimeMgr.Update",         "WorldViewMgr.Update",
-                           "TornadoFightMgr.Update", "ObstacleMgr.Update",  "CameraMgr.LateUpdate"};
+    const Steps running = {"CameraMgr.Update",       "TipMgr.Update",      "WorldMgr.Update",
+                           "ItemMgr.Update",         "TimeMgr.Update",     "TornadoGameMgr.Update",
+                           "WorldViewMgr.Update",    "TornadoFightMgr.Update", "ObstacleMgr.Update",
+                           "CameraMgr.LateUpdate"};
     Frame();
     for (int i = 0; i < kFrameLimit && State() != GameState::Main; ++i) {
         EXPECT_EQ(steps, cameraOnly) << "frame " << i;
