@@ -32,6 +32,7 @@
 #include "monetisation/MonetisationRegistration.h"
 #include "monetisation/MyAdManager.h"
 #include "minigame/TornadoGameMgr.h"
+#include "minigame/TornadoGameViewMgr.h"
 #include "monetisation/NotAdsMgr.h"
 #include "ui/UiRegistration.h"
 #include "ui/gifts/TipMgr.h"
@@ -62,6 +63,7 @@ constexpr InitStep kInitOrder[] = {
     {"WorldMgr", [] { economy::WorldMgr::Instance().Init(); }},
     {"BossMgr", [] { combat::BossMgr::Instance().Init(); }},
     {"TornadoGameMgr", [] { minigame::TornadoGameMgr::Instance().Init(); }},
+    {"TornadoGameViewMgr", [] { minigame::TornadoGameViewMgr::Instance().Init(); }},
     {"WorldViewMgr", [] { city::WorldViewMgr::Instance().Init(); }},
     {"TornadoFightMgr", [] { combat::TornadoFightMgr::Instance().Init(); }},
     {"BossViewMgr", [] { combat::BossViewMgr::Instance().Init(); }},
@@ -87,6 +89,7 @@ constexpr FrameStep kBattleFrame[] = {
     {"ItemMgr.Update", [](float dt) { city::ItemMgr::Instance().Update(dt); }},
     {"TimeMgr.Update", [](float dt) { framework::TimeMgr::Instance().Update(dt); }},
     {"TornadoGameMgr.Update", [](float dt) { minigame::TornadoGameMgr::Instance().Update(dt); }},
+    {"TornadoGameViewMgr.Update", [](float dt) { minigame::TornadoGameViewMgr::Instance().Update(dt); }},
     {"WorldViewMgr.Update", [](float dt) { city::WorldViewMgr::Instance().Update(dt); }},
     {"TornadoFightMgr.Update", [](float dt) { combat::TornadoFightMgr::Instance().Update(dt); }},
     {"ObstacleMgr.Update", [](float dt) { combat::ObstacleMgr::Instance().Update(dt); }},

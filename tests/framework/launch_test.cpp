@@ -301,8 +301,8 @@ TEST_F(LaunchTest, OnlyTheCameraStepsRunBeforeTheFirstSwitchToMain) {
     const Steps cameraOnly = {"CameraMgr.Update", "CameraMgr.LateUpdate"};
     const Steps running = {"CameraMgr.Update",       "TipMgr.Update",      "WorldMgr.Update",
                            "ItemMgr.Update",         "TimeMgr.Update",     "TornadoGameMgr.Update",
-                           "WorldViewMgr.Update",    "TornadoFightMgr.Update", "ObstacleMgr.Update",
-                           "CameraMgr.LateUpdate"};
+                           "TornadoGameViewMgr.Update", "WorldViewMgr.Update", "TornadoFightMgr.Update",
+                           "ObstacleMgr.Update",     "CameraMgr.LateUpdate"};
     Frame();
     for (int i = 0; i < kFrameLimit && State() != GameState::Main; ++i) {
         EXPECT_EQ(steps, cameraOnly) << "frame " << i;
