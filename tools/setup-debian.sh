@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
+  libbullet-dev
   python3 python3-pil
   fonts-dejavu-core fonts-wqy-microhei fonts-thai-tlwg
 )

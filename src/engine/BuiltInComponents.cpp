@@ -1,6 +1,7 @@
 #include "engine/BuiltInComponents.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/template/ComponentRegistry.h"
 #include "engine/ui/UiComponents.h"
@@ -12,6 +13,7 @@ void RegisterBuiltInComponents() {
     ui::RegisterUiComponents();
     Animator::Register();
     RegisterRenderComponents();
+    RegisterPhysicsComponents();
 }
 
 }  // namespace engine
