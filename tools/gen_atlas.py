@@ -24,9 +24,9 @@ Atlas "UI" -- every sprite the game code sets by name (SetSprite(image, name, "U
   diamond_11             the diamond: fly diamonds, spin wheel diamond segment
   diamond_13 .. diamond_18  diamond packs of the in-app store, smallest to largest
   ads06                  ad-removal offers of the in-app store
-  chest_16               cash gift (button 64 x 41 and window icon)
+  chest_16               random gift, a chest tied with a bow (button 64 x 41 and window icon)
   chest_20               treasure ("attack the bank") window icon
-  Upgrade_Treasure       treasure gift button (80 x 80)
+  Upgrade_Treasure       treasure gift button, a bank with its gold (80 x 80)
   energy                 speed-boost and income-x2 fly rewards
   Bonus_5B               auto-collect fly reward
   WhirlwindADIcon        the advert fight-tornado buff reward
@@ -39,7 +39,7 @@ Atlas "UI" -- every sprite the game code sets by name (SetSprite(image, name, "U
   research_autocollect, research_boost, research_cost, research_gold, research_freecash
                          research rows, one per profit type
   timewarp_1 .. timewarp_3   time-warp offers of the shop (1 h, 4 h, 24 h)
-  minigame_1 .. minigame_4   mini-game card icons
+  minigame_1 .. minigame_6   mini-game card icons (tornadogame.txt Icon)
   video_1 .. video_3         rewarded-video offers
   boost_speed, boost_income_x2, boost_auto_collect, boost_tornado   boost timers of the left panel
   gift_box               gift button fallback
@@ -64,6 +64,7 @@ Atlas "Common" -- window chrome shared by every window layout:
   glow, rays, shadow     effects behind rewards, and a soft drop shadow
   badge_red              "something new" dot
   spin_wheel, spin_pointer, spin_center, spin_frame   the spin wheel
+  spin_needle            the spin window's pointer over the wheel's top
   mask_circle            round mask
   cloud                  loading-screen cloud, white so the layout's tint and alpha show
 """
@@ -331,6 +332,36 @@ def draw_cash(c, x0, y0, x1, y1):
             outline=1, drop=0, rim=False, inner=False)
 
 
+def draw_gift_chest(c, x0, y0, x1, y1, ribbon=RED):
+    """A closed chest tied with a ribbon and a bow: the random gift."""
+    w, h = x1 - x0, y1 - y0
+    top = y0 + h * 0.22
+    draw_chest(c, x0, top, x1, y1)
+    c.shape(rrect(x0 + w * 0.45, top + 1, x1 - w * 0.45, y1 - 1, 1), ribbon, outline=1, drop=0, inner=False)
+    cx, by = x0 + w * 0.5, top + h * 0.06
+    for sx in (-1, 1):
+        c.shape(poly([(cx, by), (cx + sx * w * 0.2, by - h * 0.2), (cx + sx * w * 0.22, by + h * 0.08)]), ribbon,
+                outline=1, drop=0, inner=False)
+    c.shape(ellipse(cx - w * 0.05, by - h * 0.07, cx + w * 0.05, by + h * 0.07), shade(ribbon, 1.15), outline=1,
+            drop=0, inner=False)
+
+
+def draw_bank(c, x0, y0, x1, y1):
+    """A bank with columns under a pediment, a pile of its gold in front: the treasure."""
+    w, h = x1 - x0, y1 - y0
+    stone = (232, 234, 242, 255)
+    roof_b = y0 + h * 0.3
+    c.shape(poly([(x0 + w * 0.5, y0), (x1, roof_b), (x0, roof_b)]), stone)
+    c.text(x0 + w * 0.5, y0 + h * 0.19, "$", h * 0.16, GOLD_DARK)
+    c.shape(rrect(x0 + w * 0.04, roof_b, x1 - w * 0.04, roof_b + h * 0.07, 1), shade(stone, 0.92), drop=0)
+    for i in range(4):
+        cx = x0 + w * (0.17 + i * 0.22)
+        c.shape(rrect(cx - w * 0.055, roof_b + h * 0.07, cx + w * 0.055, y0 + h * 0.82, 1), stone, outline=1, drop=0)
+    c.shape(rrect(x0, y0 + h * 0.82, x1, y1, 2), shade(stone, 0.9), drop=1)
+    for fx, fy, fr in ((0.62, 0.78, 0.14), (0.84, 0.8, 0.13), (0.73, 0.64, 0.13)):
+        draw_coin(c, x0 + w * fx, y0 + h * fy, w * fr)
+
+
 def draw_arrow_up(c, cx, cy, s, color, outline_color=None):
     pts = [(0, -1), (0.85, -0.05), (0.38, -0.05), (0.38, 0.9), (-0.38, 0.9), (-0.38, -0.05), (-0.85, -0.05)]
     c.shape(poly([(cx + x * s, cy + y * s) for x, y in pts]), color, outline=2, drop=2, outline_color=outline_color)
@@ -524,6 +555,23 @@ def draw_minigame(c, i):
         draw_tornado(c, W * 0.68, 26, H - 22, W * 0.32, color=(255, 150, 150, 255))
 
 
+def draw_minigame_more(c, i):
+    """Icons of the fifth and sixth mini-games: a harbour with a boat, and a storm over towers."""
+    W, H = c.w, c.h
+    bg = {5: (90, 210, 220, 255), 6: (255, 140, 140, 255)}[i]
+    c.shape(ellipse(6, 6, W - 6, H - 8), bg)
+    if i == 5:      # harbour: water, a boat, the tornado over the sea
+        c.flat(rrect(12, H - 34, W - 12, H - 16, 8), (40, 120, 210, 255))
+        c.shape(poly([(W * 0.56, H - 40), (W * 0.86, H - 40), (W * 0.78, H - 30), (W * 0.62, H - 30)]),
+                (250, 250, 250, 255), outline=1, drop=1)
+        draw_tornado(c, W * 0.36, 20, H - 26, W * 0.36)
+    else:           # super storm: a big tornado between towers, a bolt
+        for x, h in ((16, 40), (66, 34)):
+            c.shape(rrect(x, H - 20 - h, x + 14, H - 20, 2), (150, 160, 190, 255), outline=1, drop=1)
+        draw_tornado(c, W / 2, 16, H - 18, W * 0.5)
+        draw_bolt(c, W * 0.74, H * 0.3, 12)
+
+
 def draw_research(c, kind):
     W, H = c.w, c.h
     cx, cy = W / 2, H / 2
@@ -652,9 +700,9 @@ def ui_sprites():
                                     d.line([k.s(20), k.s(76), k.s(76), k.s(20)], fill=255, width=k.sw(8))))
         c.blob(ring, RED, outline=1, drop=1, rim=False)
     add("ads06", 96, 96, no_ads)
-    add("chest_16", 128, 82, lambda c: draw_cash(c, 8, 10, 120, 76))
+    add("chest_16", 128, 82, lambda c: draw_gift_chest(c, 14, 4, 114, 78))
     add("chest_20", 128, 112, lambda c: draw_chest(c, 10, 24, 118, 106, open_=True))
-    add("Upgrade_Treasure", 96, 96, lambda c: (draw_chest(c, 10, 22, 86, 86), draw_arrow_up(c, 76, 24, 14, GREEN)))
+    add("Upgrade_Treasure", 96, 96, lambda c: draw_bank(c, 8, 8, 88, 88))
     add("energy", 80, 80, lambda c: draw_bolt(c, 40, 40, 34))
 
     def auto_collect(c):
@@ -684,6 +732,8 @@ def ui_sprites():
         add("timewarp_%d" % (i + 1), 96, 96, timewarp)
     for i in range(1, 5):
         add("minigame_%d" % i, 96, 96, lambda c, i=i: draw_minigame(c, i))
+    for i in (5, 6):
+        add("minigame_%d" % i, 96, 96, lambda c, i=i: draw_minigame_more(c, i))
 
     def video_icon(c, i):
         draw_video(c, 44, 44, 32, [(255, 90, 90, 255), BLUE, GREEN][i - 1])
@@ -813,24 +863,58 @@ def draw_shadow(c):
 
 
 def draw_spin_wheel(c):
+    """A wheel of fortune of eight segments, segment 0 centred at the top and the others
+    clockwise, as the spin window lays its prizes out: warm colours for the gold segments (even),
+    cool ones for the diamond segments (odd), gold dividers, and a red rim studded with bulbs."""
     W = c.w
     cx = cy = W / 2
-    r = W / 2 - 8
-    c.shape(ellipse(cx - r - 4, cy - r - 4, cx + r + 4, cy + r + 4), (230, 90, 70, 255), outline=2, drop=4)
-    colors = [YELLOW, BLUE, GREEN, ORANGE, PURPLE, CYAN, (255, 120, 170, 255), (150, 220, 90, 255)]
+    r = W / 2 - 4
+    rim = 26
+    face = r - rim
+    c.shape(ellipse(cx - r, cy - r, cx + r, cy + r), (200, 40, 50, 255), outline=2, drop=3)
+    ring = c.mask(lambda d, k: d.ellipse(k.box(cx - r + 5, cy - r + 5, cx + r - 5, cy + r - 5), outline=255,
+                                         width=k.sw(4)))
+    c.fill(ring, (255, 120, 110, 255))
+    colors = [(255, 184, 40, 255), (70, 150, 240, 255), (250, 110, 60, 255), (150, 100, 230, 255),
+              (255, 212, 70, 255), (40, 190, 220, 255), (240, 80, 120, 255), (110, 120, 235, 255)]
     for i in range(8):
         def seg(d, k, i=i):
-            d.pieslice(k.box(cx - r + 6, cy - r + 6, cx + r - 6, cy + r - 6), -90 - 22.5 + i * 45, -90 + 22.5 + i * 45, fill=255)
+            d.pieslice(k.box(cx - face, cy - face, cx + face, cy + face), -90 - 22.5 + i * 45, -90 + 22.5 + i * 45,
+                       fill=255)
         c.fill(c.mask(seg), colors[i])
+        # A lighter band toward the rim gives each segment a little depth.
+        def band(d, k, i=i):
+            d.pieslice(k.box(cx - face, cy - face, cx + face, cy + face), -90 - 22.5 + i * 45, -90 + 22.5 + i * 45,
+                       fill=255)
+            d.ellipse(k.box(cx - face + 22, cy - face + 22, cx + face - 22, cy + face - 22), fill=0)
+        c.fill(c.mask(band), shade(colors[i], 1.25))
     for i in range(8):
         a = math.radians(-90 - 22.5 + i * 45)
-        line = c.mask(lambda d, k, a=a: d.line([k.s(cx), k.s(cy), k.s(cx + math.cos(a) * (r - 6)), k.s(cy + math.sin(a) * (r - 6))],
-                                               fill=255, width=k.sw(3)))
-        c.fill(line, WHITE)
+        line = c.mask(lambda d, k, a=a: d.line([k.s(cx), k.s(cy), k.s(cx + math.cos(a) * face),
+                                                k.s(cy + math.sin(a) * face)], fill=255, width=k.sw(5)))
+        c.fill(line, (255, 226, 120, 255))
+    edge = c.mask(lambda d, k: d.ellipse(k.box(cx - face - 2, cy - face - 2, cx + face + 2, cy + face + 2),
+                                         outline=255, width=k.sw(5)))
+    c.fill(edge, (255, 214, 90, 255))
     for i in range(16):
-        a = math.radians(i * 22.5)
-        x, y = cx + math.cos(a) * (r - 1), cy + math.sin(a) * (r - 1)
-        c.flat(ellipse(x - 3, y - 3, x + 3, y + 3), (255, 250, 200, 255))
+        a = math.radians(-90 + i * 22.5)
+        x, y = cx + math.cos(a) * (r - rim / 2), cy + math.sin(a) * (r - rim / 2)
+        lit = (255, 252, 220, 255) if i % 2 == 0 else (255, 220, 80, 255)
+        c.flat(ellipse(x - 9, y - 9, x + 9, y + 9), (255, 240, 170, 90))
+        c.shape(ellipse(x - 6, y - 6, x + 6, y + 6), lit, outline=1, drop=0, rim=False, inner=False,
+                outline_color=(170, 30, 40, 255))
+
+
+def draw_spin_needle(c):
+    """The pointer over the wheel's top: a red drop with a gold rim and a jewel, tip down."""
+    W, H = c.w, c.h
+    cx = W / 2
+    body = union(ellipse(cx - 26, 4, cx + 26, 56), poly([(cx - 22, 40), (cx + 22, 40), (cx, H - 4)]))
+    c.shape(body, (255, 206, 60, 255), outline=2, drop=3, outline_color=(170, 100, 20, 255))
+    inner = union(ellipse(cx - 18, 12, cx + 18, 48), poly([(cx - 15, 38), (cx + 15, 38), (cx, H - 16)]))
+    c.shape(inner, (226, 50, 60, 255), outline=0, drop=0)
+    c.shape(ellipse(cx - 8, 22, cx + 8, 38), (255, 250, 235, 255), outline=1, drop=0, rim=False,
+            outline_color=(170, 100, 20, 255))
 
 
 def draw_cloud(c):
@@ -912,6 +996,7 @@ def common_sprites():
     add("shadow", 64, 32, draw_shadow)
     add("badge_red", 32, 32, lambda c: c.shape(ellipse(3, 3, 29, 28), RED, outline=1, drop=1))
     add("spin_wheel", 400, 400, draw_spin_wheel)
+    add("spin_needle", 70, 92, draw_spin_needle)
     add("spin_pointer", 56, 72, lambda c: c.shape(poly([(6, 8), (50, 8), (28, 68)]), RED, outline=2, drop=2))
     add("spin_center", 96, 96, lambda c: (c.shape(ellipse(6, 6, 90, 88), GOLD, outline=2, drop=3),
                                           c.text(48, 46, "SPIN", 18, WHITE, outline=2, outline_color=GOLD_DARK)))

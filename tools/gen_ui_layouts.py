@@ -245,11 +245,22 @@ def tornado_button(name, sprite, atlas, bg, pos, extra=None, active=True, label_
     ] + (extra or []), pos=pos, active=active)
 
 
+STAR_SLOT = 35
+STAR_SLOT_ANIM = "Anim/StarSlot"
+
+
 def mini_game_button(pos):
-    stars = node("stars", [rect((150, 28))], [
-        node("star%d" % (i + 1), [rect((26, 26)), image("star_empty", preserveAspect=True)],
-             [node("on", [stretch(), image("star_full", preserveAspect=True)], active=False)],
-             pos=(-56 + i * 28, 0)) for i in range(5)], pos=(0, -78))
+    # One slot per star the next game costs: the row is sized to them by the game and its grid
+    # lays the shown slots out from the left. A slot's lit star bursts when a star lands.
+    burst = {"class": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 0.3, "burstCount": 12,
+             "rate": 0, "lifetime": 0.5, "speed": 120, "size": 12, "color": "#FFE066", "gravity": -200}
+    stars = node("stars", [rect((5 * STAR_SLOT, STAR_SLOT)), image("round_white", color="#14224AC8", sliced=True),
+                           {"class": "GridLayoutGroup", "cellSize": [STAR_SLOT, STAR_SLOT], "constraintCount": 5}], [
+        node("star%d" % (i + 1), [rect((STAR_SLOT, STAR_SLOT)), animator(STAR_SLOT_ANIM)], [
+            icon("empty", "star_empty", (28, 28)),
+            node("Image", [rect((30, 30)), image("star_full", preserveAspect=True)],
+                 [node("fx_AchievementExplosion", [rect((10, 10)), burst])], active=False),
+        ]) for i in range(5)], pos=(0, -80))
     gray = node("outline (gray)", [rect((124, 124)), image("round_white", color="#FFFFFFAA", sliced=True)], [
         button("BG", "btn_round_grey", (112, 112), (0, 0), [
             icon("Image", "minigame_1", (74, 74), atlas="UI", color="#FFFFFFB0"),
@@ -619,6 +630,67 @@ def fly_reward_window():
                   close_on_empty=True, children=[root_bg])
 
 
+# --- the gifts of the left column --------------------------------------------------------------
+def gift_amount(name, sprite_name, value_size, box, pos):
+    """An amount with its coin in front of it, left-aligned so the coin never covers the digits."""
+    return node(name, [rect(box)] + text("0", value_size, INCOME, "MiddleLeft"), pos=pos, children=[
+        icon(sprite_name, "coin_02", (value_size + 8, value_size + 8), pos=(-box[0] / 2 - value_size / 2 - 6, 0),
+             atlas="UI"),
+    ])
+
+
+def tip_gift_window():
+    """The random gift: a chest of gold, paid ten times for a video or once by the plain button
+    that the game shows 2 s after the window is first built."""
+    ad = button("btnAD", "btn_green", (400, 150), (0, -140), [
+        node("layout", [rect((240, 60))], [
+            icon("icon", "icon_ad", (58, 58), pos=(-50, 0)),
+            label("txtMul", "x10", 48, pos=(40, 0), box=(130, 60)),
+        ], pos=(0, 30)),
+        node("txtCount", [rect((300, 50))] + text("0", 36, GOLD_TXT, "MiddleCenter"), pos=(0, -34)),
+    ], extra=[animator(UI_BECKON)])
+    ok = button("btnOK", "btn_blue", (260, 84), (0, -305), [
+        label("Text", "Collect", 34, box=(230, 50), lang=True),
+    ])
+    bg = node("BG", [rect((620, 800)), image("round_white", color="#FFF6E5", sliced=True, ray=True)], [
+        node("header", [rect((0, 104), (0, 1), (1, 1), (0.5, 1)), image("round_white", color="#2C5BC0", sliced=True)]),
+        label("title", "RANDOM GIFT", 40, pos=(0, -52), box=(440, 60), amin=(0.5, 1), lang=True),
+        icon("imgRewardIcon", "glow", (340, 250), pos=(0, 185), color="#FFE9A0"),
+        icon("icon", "chest_16", (250, 160), pos=(0, 185), atlas="UI"),
+        label("txtDesc", "Open the gift to get lots of cash!", 30, pos=(0, 60), box=(540, 80), color=INK, lang=True),
+        gift_amount("txtCount", "Iamge", 52, (240, 70), (60, -20)),
+        ad,
+        ok,
+        close_button((-20, -12)),
+    ])
+    # No close on a tap beside it: a stray tap would throw the gift away unpaid.
+    return window("TipGiftWindow", "TipGiftWindow", layer="Modal", anim="Scale", close_anim="Scale", mask=True,
+                  close_on_empty=False, children=[bg])
+
+
+def gold_item_window():
+    """The bank's treasure: an open chest of gold, collected with one button. Its controls sit
+    straight under Root, so the panel is a sibling drawn first."""
+    bg = node("BG", [rect((620, 720)), image("round_white", color="#FFF6E5", sliced=True, ray=True)])
+    title = node("title", [rect((620, 104)), image("round_white", color="#2C5BC0", sliced=True)], [
+        label("txtTitle", "ATTACK THE BANK", 40, box=(540, 60), lang=True),
+    ], pos=(0, 308))
+    children = [
+        bg,
+        title,
+        icon("glow", "glow", (360, 280), pos=(0, 130), color="#FFE9A0"),
+        icon("iconGold", "chest_20", (260, 228), pos=(0, 130), atlas="UI"),
+        label("txtTip", "Great! The tornado destroyed the bank and got a lot of money!", 30, pos=(0, -55),
+              box=(540, 90), color=INK, lang=True),
+        gift_amount("txtCount", "imgCoin", 56, (260, 76), (64, -150)),
+        button("btnOK", "btn_green", (300, 100), (0, -265), [
+            label("Text", "Collect", 38, box=(260, 56), lang=True),
+        ], extra=[animator(UI_BECKON)]),
+    ]
+    return window("GoldItemWindow", "GoldItemWindow", layer="Modal", anim="Scale", close_anim="Scale", mask=True,
+                  close_on_empty=False, children=children)
+
+
 # --- purchases ---------------------------------------------------------------------------------
 def iap_wait_window():
     """Over every screen while the store works on a purchase: a short message, and a button that
@@ -772,6 +844,278 @@ def store_sheet_window():
     return window("StoreSheetWindow", "StoreSheetWindow", layer="System", children=[backdrop, sheet])
 
 
+# --- the research window -------------------------------------------------------------------------
+RESEARCH_W = 700
+RESEARCH_H = 1120
+RESEARCH_ROW_H = 150
+RESEARCH_CREAM = "#FFF6E5"
+RESEARCH_FRAME = "#EADCC0"
+
+
+def research_row(price_sprite, with_video):
+    """One research of a tab: the cell template of the tab's recycling list. The price shows
+    the tab's currency, so each tab has its own template; diamond research has no free level,
+    so its price button sits in the middle of the row."""
+    left = -(RESEARCH_W - 56) / 2
+    btn_x = -left - 112
+    btn_y = 34 if with_video else 0
+
+    upgrade = button("btnUpgrade", "btn_green", (196, 66), (0, btn_y), [
+        # The grey cover while the player cannot pay: under the price, so the price stays legible.
+        node("unactive", [stretch(), image("btn_grey", sliced=True)]),
+        node("txtCount", [rect((150, 44))] + text("0", 30, WHITE, "MiddleCenter"), pos=(16, 0), children=[
+            icon("imgCoin", price_sprite, (36, 36), pos=(-86, 0), atlas="UI")]),
+    ])
+    video = button("btnAds", "btn_orange", (196, 56), (0, -34), [
+        icon("imgAd", "icon_ad", (40, 40), pos=(-66, 0)),
+        label("txtCount", "level+{0}", 26, pos=(18, 0), box=(140, 40), lang=False),
+    ], active=False)
+    buttons = node("Btns", [rect((200, 140))], [upgrade, video], pos=(btn_x, 0))
+    over = node("over", [rect((196, 66)), image("round_white", color="#FFB020", sliced=True)], [
+        label("Text", "MAX", 34, box=(180, 50), lang=True),
+    ], pos=(btn_x, btn_y), active=False)
+
+    bar = node("fillBg", [rect((270, 34), (0.5, 0.5), pivot=(0, 0.5)), image("progress_bg", sliced=True,
+                                                                             color="#C9BFA8")], [
+        node("Mask", [stretch((6, 6))], [
+            node("fill", [stretch(), image("progress_fill_green", type="Filled", fillMethod="Horizontal",
+                                           fillOrigin=0, fillAmount=0)]),
+        ]),
+        label("Text", "", 22, box=(260, 34)),
+    ], pos=(left + 136, -44))
+
+    bg = node("BG", [stretch(), image("round_white", color=ROW, sliced=True)], [
+        node("shade", [rect((0, 6), (0, 0), (1, 0), (0.5, 1)), image("round_white", color="#E6D8BC", sliced=True)]),
+        node("iconBG", [rect((112, 112)), image("round_white", color="#FFE9C2", sliced=True)], pos=(left + 62, 10)),
+        icon("icon", "research_price", (96, 96), pos=(left + 62, 14), atlas="UI"),
+        node("txtLvBG", [rect((100, 30)), image("round_white", color="#27324AD8", sliced=True)], pos=(left + 62, -46)),
+        label("txtLv", "LV {0}", 22, pos=(left + 62, -46), box=(110, 30)),
+        label("txtName", "Research", 28, pos=(left + 136, 50), box=(290, 40), color=INK, align="MiddleLeft",
+              pivot=(0, 0.5)),
+        label("txtDesc", "", 19, pos=(left + 136, 10), box=(290, 44), color=INK_SOFT, align="MiddleLeft",
+              pivot=(0, 0.5)),
+        bar,
+        buttons,
+        over,
+    ])
+    # The lock of research that belongs to another city: over the whole row, taking its taps.
+    lock = node("unactive", [stretch(), image("round_white", color="#8E9DB8E8", sliced=True, ray=True)], [
+        icon("imgLock", "icon_lock", (56, 64), pos=(-60, 0)),
+        label("txtLocked", "Locked", 30, pos=(40, 0), box=(200, 50), lang=True),
+    ], active=False)
+    return node("upgrade", [rect((0, RESEARCH_ROW_H), (0, 1), (1, 1), (0.5, 1))], [bg, lock], active=False)
+
+
+def research_tab(name, price_sprite, with_video, top, bottom):
+    """A tab's content: a frame ("panel") around the scrolling list ("upgrades")."""
+    height = top - bottom
+    viewport = node("upgrades", [stretch((16, 16)), image(color="#00000000", ray=True), {"class": "RectMask"}],
+                    [research_row(price_sprite, with_video)])
+    frame = node("panel", [stretch(), image("round_white", color=RESEARCH_FRAME, sliced=True)], [viewport])
+    return node(name, [rect((RESEARCH_W - 40, height))], [frame], pos=(0, (top + bottom) / 2))
+
+
+def research_tab_button(name, key, x, y):
+    return button(name, "tab_off", (310, 76), (x, y), [
+        label("Text", key, 32, box=(280, 50), color=INK, lang=True),
+    ], sliced=True)
+
+
+def upgrade_window():
+    """Research: gold research of the city and of every city (Common) and diamond research
+    (Epic), one tab each, with the free research videos left today."""
+    half = RESEARCH_H / 2
+    tabs_y = half - 104 - 52
+    free_y = tabs_y - 62
+    list_top = free_y - 28
+    list_bottom = -half + 20
+    close = button("btnClose (1)", "icon_close", (80, 80), (-20, -12), sliced=False, amin=(1, 1))
+    bg = panel((RESEARCH_W, RESEARCH_H), "Research", [
+        research_tab_button("btnCommon", "Common", -162, tabs_y),
+        research_tab_button("btnEpic", "Epic", 162, tabs_y),
+        label("TextFree", "number of ads {0}", 26, pos=(0, free_y), box=(600, 40), color=INK_SOFT),
+        research_tab("Common", "coin_02", True, list_top, list_bottom),
+        research_tab("Epic", "diamond_11", False, list_top, list_bottom),
+        close,
+    ], color=RESEARCH_CREAM)
+    # Below the top bar, so gold and diamonds stay in sight while buying.
+    bg["position"] = [0, -60, 0]
+    return window("UpgradeWindow", "UpgradeWindow", layer="Modal", anim="Scale", mask=True, close_on_empty=True,
+                  children=[bg])
+
+
+# --- the spin wheel and the rating prompt --------------------------------------------------------
+SPIN_WHEEL = 520
+SPIN_SEGMENTS = 8
+
+
+def spin_turned(comps):
+    """Marks the rect of the first component as drawn turned by its rotation (the wheel and its
+    segments turn on screen)."""
+    comps[0]["drawTurned"] = True
+    return comps
+
+
+def spin_segment(i):
+    """One segment: a full-wheel-sized holder turned to its place, with the prize's icon and
+    amount laid on the segment's upper half; the code sets the rotation again on every opening."""
+    amount = node("Text", [rect((150, 44))] + text("0", 30, WHITE, "MiddleCenter"), pos=(0, 184))
+    prize = node("Image", [rect((72, 72)), image("money5", atlas="UI", preserveAspect=True)], pos=(0, 124))
+    return node("Item_%d" % (i + 1), spin_turned([rect((SPIN_WHEEL, SPIN_WHEEL))]), [prize, amount],
+                rot=(0, 0, -360.0 / SPIN_SEGMENTS * i))
+
+
+def spin_window():
+    """The wheel of fortune: the wheel turns under a pointer that stays at the top, the counter of
+    videos left today, and the video button that spins."""
+    wheel_y = 110
+    wheel = node("spinBg", spin_turned([rect((SPIN_WHEEL, SPIN_WHEEL)), image("spin_wheel")]),
+                 [spin_segment(i) for i in range(SPIN_SEGMENTS)], pos=(0, wheel_y))
+    hub = icon("imgHub", "spin_center", (118, 118), pos=(0, wheel_y))
+    pointer = icon("imgPointer", "spin_needle", (70, 92), pos=(0, wheel_y + SPIN_WHEEL / 2 + 8))
+    spin = button("btnHire", "btn_green", (340, 110), (0, -380), [
+        icon("imgAd", "icon_ad", (60, 60), pos=(-105, 0)),
+        label("txtLabel", "Spin", 40, pos=(30, 0), box=(200, 56), lang=True),
+    ])
+    counter = node("txtRewardCount", [rect((520, 46))] + text("number of ads {0}", 30, INK), pos=(0, -270))
+    bg = panel((660, 1020), "Lucky Spin", [wheel, hub, pointer, counter, spin, close_button((-20, -12))])
+    # No close on a tap beside it: the wheel must stop before the window may close.
+    return window("SpinWindow", "SpinWindow", layer="Modal", anim="Scale", mask=True, close_on_empty=False,
+                  children=[bg])
+
+
+def rate_window():
+    """One question with five stars above it, yes and no."""
+    stars = node("Stars", [rect((420, 80))], [
+        icon("star_%d" % (i + 1), "star", (72, 72), pos=(-168 + 84 * i, 0), atlas="UI") for i in range(5)
+    ], pos=(0, 110))
+    question = label("txtQuestion", "Do you like this game? Please rate us!", 34, pos=(0, -5), box=(520, 110),
+                     color=INK, lang=True)
+    yes = button("btnYes", "btn_green", (230, 100), (130, -170), [label("Text", "Yes", 38, box=(200, 56), lang=True)])
+    no = button("btnNo", "btn_grey", (230, 100), (-130, -170), [label("Text", "No", 38, box=(200, 56), lang=True)])
+    bg = panel((620, 560), "Rate Us", [stars, question, yes, no])
+    return window("RateWindow", "RateWindow", layer="Modal", anim="Scale", mask=True, close_on_empty=False,
+                  children=[bg])
+
+
+# --- the mini-game ---------------------------------------------------------------------------
+CARD_WOBBLE = "Anim/CardWobble"
+TORNADO_GUIDE = "Anim/TornadoGuide"
+CARD_W = 206
+CARD_H = 330
+
+
+def mini_game_card(name, x):
+    """A card of the selection: the game's picture and name, and either its play button or,
+    for the next game to unlock, the floor it opens at and a video button that opens it early.
+    The card's own image is its background; its animator wobbles next-level and late cards."""
+    card_rect = rect((CARD_W, CARD_H))
+    card_rect["drawTurned"] = True
+    fade = {"class": "CanvasGroup", "alpha": 1, "interactable": True, "blocksRaycasts": True}
+    return node(name, [card_rect, image("card3", "UI", sliced=True), animator(CARD_WOBBLE, enabled=False), fade], [
+        node("BG", [rect((CARD_W - 24, 58)), image("round_white", color="#14224AB0", sliced=True)], [
+            label("title", "Tornado Rush", 24, box=(CARD_W - 36, 52), lang=True),
+        ], pos=(0, CARD_H / 2 - 46)),
+        icon("icon", "minigame_1", (132, 132), pos=(0, 34), atlas="UI"),
+        label("tip", "", 22, pos=(0, -64), box=(CARD_W - 20, 34), color=GOLD_TXT, active=False),
+        button("btnSelect", "btn_green", (CARD_W - 40, 70), (0, -CARD_H / 2 + 50), [
+            label("txtLabel", "Play", 30, box=(CARD_W - 60, 50), lang=True),
+        ]),
+        button("btnAD", "btn_orange", (CARD_W - 40, 70), (0, -CARD_H / 2 + 50), [
+            icon("imgAd", "icon_ad", (44, 44), pos=(-50, 0)),
+            label("txtLabel", "Play", 30, pos=(22, 0), box=(100, 50), lang=True),
+        ], active=False),
+    ], pos=(x, 0))
+
+
+def tornado_game_window():
+    """The mini-game selection: three cards side by side, the next game to unlock in the middle."""
+    missions = node("missions", [rect((3 * CARD_W + 2 * 14, CARD_H))], [
+        mini_game_card("item%d" % (i + 1), (i - 1) * (CARD_W + 14)) for i in range(3)], pos=(0, -50))
+    bg = panel((690, 560), "Mini Games", [missions, close_button((-20, -12))])
+    return window("TornadoGameWindow", "TornadoGameWindow", layer="Modal", anim="Scale", mask=True,
+                  close_on_empty=True, children=[bg])
+
+
+def progress_bar(fill_text_name, width, height, text_size):
+    """A bar whose fill grows from the left, with its percentage over it: BG/mask/{progress1, text}."""
+    return node("BG", [rect((width, height)), image("progress_bg", sliced=True)], [
+        node("mask", [rect((-8, -8), (0, 0), (1, 1)), {"class": "RectMask"}], [
+            node("progress1", [stretch(), image("progress_fill_green", type="Filled", fillMethod="Horizontal",
+                                                fillOrigin=0, fillAmount=0)]),
+            label(fill_text_name, "0%", text_size, box=(width - 20, height)),
+        ]),
+    ])
+
+
+def tornado_window():
+    """Over the running mini-game: the whole screen is the stick's touch area; the countdown, the
+    time limit and the progress bar sit at the top, the exit button in the corner, and a drag hint
+    waits in the lower middle until the first touch."""
+    touch = node("etCtrl", [stretch(), image(color="#00000000", ray=True), {"class": "EventTrigger"}])
+    joystick = node("Joystick", [rect((200, 200)), {"class": "JoystickProxy", "limitDir": 1}], [
+        node("BG", [rect((200, 200)), image("mask_circle", color="#FFFFFF50")]),
+        node("center", [rect((96, 96)), image("mask_circle", color="#FFFFFFD8")]),
+    ], pos=(0, -420), active=False)
+    countdown = node("timeBG", [rect((230, 84), (0.5, 1)), image("round_white", color="#14224AD8", sliced=True)], [
+        icon("imgClock", "icon_clock", (52, 52), pos=(-78, 0)),
+        label("Text", "01:00", 48, pos=(26, 0), box=(160, 70), color="#59FF51"),
+    ], pos=(0, -84))
+    limit = node("TimeGroup", [rect((170, 56), (0, 1))], [
+        node("BG", [stretch(), image("round_white", color="#14224AB0", sliced=True)], [
+            icon("imgClock", "icon_clock", (36, 36), pos=(-54, 0)),
+            label("Text", "01:00", 30, pos=(16, 0), box=(110, 44)),
+        ]),
+    ], pos=(104, -84))
+    progress = node("ProgressGroup", [rect((520, 46), (0.5, 1))], [progress_bar("Text (1)", 520, 46, 28)],
+                    pos=(0, -166))
+    exit_btn = button("btnExit", "btn_red", (150, 70), (-95, -84), [
+        label("txtLabel", "Exit", 30, box=(130, 50), lang=True),
+    ], amin=(1, 1))
+    guide = node("guide", [rect((460, 190))], [
+        icon("imgFinger", "finger", (84, 100), pos=(-90, 30)),
+        node("imgTextBG", [rect((460, 52)), image("round_white", color="#14224AC8", sliced=True)], pos=(0, -62)),
+        label("txtDrag", "Drag to move the tornado", 28, pos=(0, -62), box=(440, 44), lang=True),
+    ], pos=(0, -330), active=False)
+    w = window("TornadoWindow", "TornadoWindow", children=[touch, joystick, countdown, limit, progress, exit_btn,
+                                                            guide])
+    w["children"][0]["components"].append(animator(TORNADO_GUIDE))
+    return w
+
+
+def over_window():
+    """The mini-game's result: the balance at the top, how much of the arena fell, and the reward
+    on two buttons, collected plainly or four times over for a video."""
+    income = node("IncomeBg", [rect((330, 84)), image("round_white", color="#14224AD0", sliced=True)], [
+        icon("imgMoney", "money5", (64, 64), pos=(-118, 0), atlas="UI"),
+        label("txtMoney", "0", 40, pos=(34, 0), box=(230, 56), align="MiddleLeft"),
+    ], pos=(0, 210))
+    progress = node("ProgressGroup", [rect((500, 56))], [progress_bar("Text", 500, 56, 32)], pos=(0, 90))
+    reward = icon("imgReward", "coin_35", (150, 150), pos=(0, -30), atlas="UI")
+
+    def amount(y):
+        return node("txtNext (1)", [rect((190, 44))] + text("0", 34, WHITE, "MiddleCenter"), pos=(14, y), children=[
+            icon("imgCoin", "money5", (36, 36), pos=(-100, 0), atlas="UI")])
+
+    get = button("btnGet (1)", "btn_blue", (250, 120), (-140, -190), [
+        label("txtLabel", "Collect", 28, pos=(0, 28), box=(220, 40), lang=True),
+        amount(-18),
+    ])
+    ad_get = button("btnADGet", "btn_green", (250, 120), (140, -190), [
+        icon("imgAd", "icon_ad", (44, 44), pos=(-84, 28)),
+        label("txtLabel", "x4", 30, pos=(10, 28), box=(120, 40), lang=True),
+        amount(-18),
+    ])
+    bg = node("Bg", [rect((620, 700)), image("round_white", color="#FFF6E5", sliced=True, ray=True)], [
+        node("header", [rect((0, 104), (0, 1), (1, 1), (0.5, 1)), image("round_white", color="#2C5BC0", sliced=True)]),
+        label("txtTitle", "Well Done!", 42, pos=(0, -52), box=(460, 60), amin=(0.5, 1), lang=True),
+        income, progress, reward, get, ad_get,
+    ])
+    # No close beside it: the reward is taken with one of its buttons, which leave the game.
+    return window("OverWindow", "OverWindow", layer="Modal", anim="Scale", mask=True, close_on_empty=False,
+                  children=[bg])
+
+
 def main():
     write("MainWindow", main_window())
     write("FlyRewardWindow", fly_reward_window())
@@ -781,10 +1125,18 @@ def main():
     write("SettingWindow", setting_window())
     write("AdOverlayWindow", ad_overlay_window())
     write("OfflineWindow", offline_window())
+    write("TipGiftWindow", tip_gift_window())
+    write("GoldItemWindow", gold_item_window())
     write("IAPWaitWindow", iap_wait_window())
     write("NotAdsWindow", not_ads_window())
     write("StoreSheetWindow", store_sheet_window())
     write("ShopWindow", shop_window())
+    write("TornadoGameWindow", tornado_game_window())
+    write("TornadoWindow", tornado_window())
+    write("OverWindow", over_window())
+    write("SpinWindow", spin_window())
+    write("RateWindow", rate_window())
+    write("UpgradeWindow", upgrade_window())
 
 
 if __name__ == "__main__":

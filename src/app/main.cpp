@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Singleton.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Services.h"
@@ -22,6 +23,7 @@
 #include "platform/sdl/SdlHaptics.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/UiRenderer.h"
+#include "publisher/DesktopRating.h"
 #include "publisher/OverlayAdverts.h"
 #include "publisher/StoreSheetPurchases.h"
 
@@ -51,8 +53,18 @@ void InstallStore(const app::Options& options) {
         std::make_unique<publisher::StoreSheetPurchases>(app::ChooseStoreAnswer(options)));
 }
 
-int RunHeadless(const app::Options& options) {
+// Every run: the desktop has no store to rate in, so a request is only logged.
+void InstallRating() { engine::Services::Instance().SetRating(std::make_unique<publisher::DesktopRating>()); }
+
+// Every run of the game steps the physics world in the loop's fixed steps.
+engine::FrameLoop MakeFrameLoop() {
     engine::FrameLoop loop(engine::SceneManager::Instance().Active());
+    engine::PhysicsWorld::DriveFrom(loop);
+    return loop;
+}
+
+int RunHeadless(const app::Options& options) {
+    engine::FrameLoop loop = MakeFrameLoop();
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) loop.Step(kHeadlessFrameTime);
     return 0;
 }
@@ -92,7 +104,7 @@ platform::WindowOptions MakeWindowOptions(const app::Options& options, app::Desk
 }
 
 int RunScript(const app::Options& options, std::vector<std::string> lines, app::DesktopSystemInfo& systemInfo) {
-    engine::FrameLoop loop(engine::SceneManager::Instance().Active());
+    engine::FrameLoop loop = MakeFrameLoop();
     app::ScriptDriver driver(std::move(lines), MakeScriptHooks(loop, systemInfo, !options.headless));
     if (options.headless) return driver.Run();
     // The window's own frame time is ignored: the script's frames are always 1/60 s, so a run in
@@ -112,7 +124,7 @@ int RunWindow(const app::Options& options, app::DesktopSystemInfo& systemInfo) {
     engine::Services& services = engine::Services::Instance();
     services.SetAudio(platform::CreateSdlAudio());
     services.SetHaptics(platform::CreateSdlHaptics());
-    engine::FrameLoop loop(engine::SceneManager::Instance().Active());
+    engine::FrameLoop loop = MakeFrameLoop();
     long frame = 0;
     bool screenshotFailed = false;
     const int status = platform::RunWindowed(MakeWindowOptions(options, systemInfo), [&](float dt) {
@@ -163,6 +175,7 @@ int main(int argc, char** argv) {
     engine::Services::Instance().SetSystem(std::move(system));
     InstallAdverts(options);
     InstallStore(options);
+    InstallRating();
     // The game's start-up runs inside the frame loop from here: tables and managers first load
     // behind the loading screen on the first frames.
     game::InstallGamePlan();

@@ -49,9 +49,11 @@ void FxCoinProxy::Spawn(engine::Vec3 _spawnPos, engine::Vec3 _targetPos, float r
     spawnPos = _spawnPos;
     targetPos = _targetPos;
     node().SetLocalScale(size);
-    flyPos = ScatterPoint(spawnPos, radius, framework::ToolMgr::Range(0, 361));
+    const float scatter = radius * kCanvasUnitsPerUiUnit;
+    flyPos = ScatterPoint(spawnPos, scatter, framework::ToolMgr::Range(0, 361));
     tweener.Kill();
-    tweener = engine::tween::Move(&node(), flyPos, TravelTime(radius, rotSpeed)).OnComplete([this] {
+    const float scatterTime = TravelTime(scatter, rotSpeed * kCanvasUnitsPerUiUnit);
+    tweener = engine::tween::Move(&node(), flyPos, scatterTime).OnComplete([this] {
         canCollect = true;
         Collect();
     });
@@ -62,7 +64,8 @@ void FxCoinProxy::Collect() {
     canCollect = false;
     tweener.Kill();
     const float distance = (targetPos - node().Position()).Length();
-    tweener = engine::tween::Move(&node(), targetPos, TravelTime(distance, speed)).OnComplete([this] { ClearData(); });
+    tweener = engine::tween::Move(&node(), targetPos, TravelTime(distance, speed * kCanvasUnitsPerUiUnit))
+                  .OnComplete([this] { ClearData(); });
 }
 
 void FxCoinProxy::ClearData() {

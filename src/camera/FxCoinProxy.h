@@ -22,6 +22,10 @@ public:
     static constexpr std::string_view kIconPath = "imgIcon";
     static constexpr std::string_view kAtlas = "UI";
     static constexpr std::string_view kBigIcon = "money5";
+    // The radius and speeds are given in units of the interface's space, each worth this many
+    // canvas units (the 750 x 1334 reference screen is 7.5 such units wide). Taken as canvas
+    // units, a coin would scatter by less than a pixel and need minutes to reach the top bar.
+    static constexpr float kCanvasUnitsPerUiUnit = 100;
 
     engine::ui::Image* imgCoin = nullptr;
     engine::ui::RectTransform* rectTransform = nullptr;
@@ -39,7 +43,7 @@ public:
     void Collect();
     void ClearData();
 
-    // The scatter point at distance radius above spawnPos, turned by angleDeg.
+    // The scatter point at distance radius (canvas units) above spawnPos, turned by angleDeg.
     static engine::Vec3 ScatterPoint(engine::Vec3 spawnPos, float radius, int angleDeg);
 
     void OnDestroy() override;

@@ -12,6 +12,7 @@
 #include "framework/managers/CurrencyMgr.h"
 #include "framework/managers/SoundMgr.h"
 #include "framework/tools/Util.h"
+#include "framework/ui/UiFlyPoint.h"
 #include "monetisation/IAPManager.h"
 #include "monetisation/IAPWaitWindow.h"
 #include "monetisation/NotAdsMgr.h"
@@ -152,7 +153,8 @@ void NotAdsWindow::PayCloseGift() {
     if (gifted) return;
     gifted = true;
     framework::CurrencyMgr::Instance().AddCash(CloseReward());
-    Send::SendMsg(SendType::ShowFlyCoin, static_cast<int>(framework::CurrencyType::Cash), node().Position(), kFlyCoins);
+    Send::SendMsg(SendType::ShowFlyCoin, static_cast<int>(framework::CurrencyType::Cash), framework::UiFlyPoint(node()),
+                  kFlyCoins);
     Send::SendMsg(SendType::AddMoneyItem, kMoneyItems);
 }
 

@@ -8,6 +8,7 @@
 #include "framework/managers/CurrencyMgr.h"
 #include "framework/managers/SoundMgr.h"
 #include "framework/tools/ToolMgr.h"
+#include "framework/ui/UiFlyPoint.h"
 #include "framework/ui/WindowMgr.h"
 #include "framework/ui/ZarvoMsgTipWindow.h"
 #include "monetisation/MyAdManager.h"
@@ -72,7 +73,7 @@ void OfflineWindow::Collect(int mul) {
     collected = true;
     framework::CurrencyMgr::Instance().AddCash(reward * mul);
     framework::Send::SendMsg(framework::SendType::ShowFlyCoin, static_cast<int>(framework::CurrencyType::Cash),
-                             node().Position(), kFlyCoins);
+                             framework::UiFlyPoint(node()), kFlyCoins);
     framework::SoundMgr::Instance().PlaySound("UP");
 }
 

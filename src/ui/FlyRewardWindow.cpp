@@ -12,6 +12,7 @@
 #include "framework/tools/ToolMgr.h"
 #include "framework/tools/Util.h"
 #include "framework/tools/Visibility.h"
+#include "framework/ui/UiFlyPoint.h"
 #include "framework/ui/WindowMgr.h"
 #include "framework/ui/ZarvoMsgTipWindow.h"
 #include "monetisation/MyAdManager.h"
@@ -140,7 +141,7 @@ void FlyRewardWindow::SuccessAD() {
     switch (curRewardType) {
         case FlyRewardType::Coin: {
             framework::CurrencyMgr::Instance().AddCash(reward);
-            const engine::Vec3 from = bg ? bg->Position() : node().Position();
+            const engine::Vec3 from = framework::UiFlyPoint(bg ? *bg : node());
             Send::SendMsg(SendType::ShowFlyCoin, static_cast<int>(framework::CurrencyType::Cash), from, kFlyCoinCount);
             break;
         }

@@ -77,6 +77,7 @@ void MainWindow::InitCtrl() {
         {kStrengthenPath, strengthenPanelGo},
         {"Root/LeftPanel/TimeProgress", timePanelGo},
         {"Root/FlyReward", flyRewardGo},
+        {"Root/LeftPanel/Tip", tipPanelGo},
     });
     // The hint's animation is an asset of its own; the hint works without it.
     if (btnUpgradeTornadoGo) fightTipAni = btnUpgradeTornadoGo->GetComponent<engine::Animator>();
@@ -85,6 +86,8 @@ void MainWindow::InitCtrl() {
     if (strengthenPanelGo) strengthenPanel = std::make_unique<combat::StrengthenPanel>(*strengthenPanelGo);
     if (timePanelGo) timePanelProxy = std::make_unique<TimePanelProxy>(*timePanelGo);
     if (flyRewardGo) flyRewardProxy = std::make_unique<FlyRewardProxy>(*flyRewardGo);
+    if (tornadoGameUI) tornadoGame = std::make_unique<TornadoGameUI>(*tornadoGameUI);
+    if (tipPanelGo) tipPanelProxy = std::make_unique<TipPanelProxy>(*tipPanelGo);
 }
 
 void MainWindow::InitBtn() {
@@ -103,6 +106,7 @@ void MainWindow::InitBtn() {
 void MainWindow::OnPreOpen() {
     RefreshWorldBtn();
     RefreshFightBtn();
+    if (tornadoGame) tornadoGame->OnOpen();
     if (upgradePanel) upgradePanel->OnOpen(bottom);
     if (strengthenPanel) strengthenPanel->OnOpen();
     if (timePanelProxy) timePanelProxy->SetData();
@@ -111,6 +115,7 @@ void MainWindow::OnPreOpen() {
         // The reward offered at the open holds the count back like one the count sent.
         IsShowFly = flyRewardProxy->IsShow();
     }
+    if (tipPanelProxy) tipPanelProxy->SetData();
     SetVisible(tapFX, false);
     const economy::WorldInfo* world = economy::CurrentWorld();
     SetVisible(NodeOf(btnSpin), world && world->GetUnlockFloorNum() > 0);
@@ -125,10 +130,12 @@ void MainWindow::OnPreClose() {
     if (flyRewardProxy) flyRewardProxy->OnClose();
     if (timePanelProxy) timePanelProxy->ClearData();
     if (upgradePanel) upgradePanel->OnClose();
+    if (tipPanelProxy) tipPanelProxy->ClearData();
     ClearCoinList();
 }
 
 void MainWindow::InitMsg() {
+    if (tornadoGame) tornadoGame->InitMsg();
     Send::RegisterMsg(SendType::OnFloorUnlock, Handler(this, &MainWindow::OnFloorUnlock));
     Send::RegisterMsg(SendType::ShowGain, Handler(this, &MainWindow::OnShowGain));
     Send::RegisterMsg(SendType::WorldChange, Handler(this, &MainWindow::OnWorldChange));
@@ -147,6 +154,7 @@ void MainWindow::InitMsg() {
 }
 
 void MainWindow::ClearMsg() {
+    if (tornadoGame) tornadoGame->ClearMsg();
     Send::UnregisterMsg(SendType::OnFloorUnlock, Handler(this, &MainWindow::OnFloorUnlock));
     Send::UnregisterMsg(SendType::ShowGain, Handler(this, &MainWindow::OnShowGain));
     Send::UnregisterMsg(SendType::WorldChange, Handler(this, &MainWindow::OnWorldChange));
@@ -245,6 +253,7 @@ void MainWindow::RefreshFightBtn() {
     const bool boss = CurWorldHasBoss();
     SetVisible(btnFightTornadoGo, boss && !FightTornadoADActive());
     SetVisible(btnUpgradeTornadoGo, boss);
+    if (tornadoGame) tornadoGame->Refresh();
 }
 
 void MainWindow::RefreshFightTip() {

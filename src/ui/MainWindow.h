@@ -13,6 +13,8 @@
 #include "ui/FlyRewardProxy.h"
 #include "ui/TimePanelProxy.h"
 #include "ui/UpgradePanel.h"
+#include "ui/minigame/TornadoGameUI.h"
+#include "ui/gifts/TipPanelProxy.h"
 
 namespace engine {
 class Animator;
@@ -47,7 +49,9 @@ public:
     UpgradePanel* GetUpgradePanel() { return upgradePanel.get(); }
     combat::StrengthenPanel* GetStrengthenPanel() const { return strengthenPanel.get(); }
     FlyRewardProxy* GetFlyRewardProxy() const { return flyRewardProxy.get(); }
+    TornadoGameUI* GetTornadoGameUI() const { return tornadoGame.get(); }
     TimePanelProxy* GetTimePanelProxy() const { return timePanelProxy.get(); }
+    TipPanelProxy* GetTipPanelProxy() const { return tipPanelProxy.get(); }
 
     // Floor list (true) or strengthen panel (false) at the bottom.
     void ChangeUpgradePanel(bool isFloor);
@@ -130,11 +134,14 @@ private:
     engine::Node* strengthenPanelGo = nullptr;
     engine::Node* timePanelGo = nullptr;
     engine::Node* flyRewardGo = nullptr;
+    engine::Node* tipPanelGo = nullptr;
 
     std::unique_ptr<UpgradePanel> upgradePanel;
     std::unique_ptr<combat::StrengthenPanel> strengthenPanel;
     std::unique_ptr<TimePanelProxy> timePanelProxy;
+    std::unique_ptr<TipPanelProxy> tipPanelProxy;
     std::unique_ptr<FlyRewardProxy> flyRewardProxy;
+    std::unique_ptr<TornadoGameUI> tornadoGame;
     std::vector<engine::WeakRef<engine::Node>> coinList;
     engine::TweenHandle tapTween_;
 };

@@ -18,6 +18,7 @@
 #include "framework/tools/ToolMgr.h"
 #include "framework/tools/Util.h"
 #include "framework/tools/Visibility.h"
+#include "framework/ui/UiFlyPoint.h"
 #include "framework/ui/ZarvoMsgTipWindow.h"
 #include "monetisation/IAPManager.h"
 #include "monetisation/IAPWaitWindow.h"
@@ -170,7 +171,7 @@ void IAPView::Callback(bool isSuccess) {
     if (!isSuccess || !iapData) return;
     framework::ZarvoMsgTipWindow::ShowTip(kDiamondTip, framework::ToolMgr::ACNum_Old(iapData->rewardNum, false, 3));
     framework::SoundMgr::Instance().PlaySound("UP");
-    const engine::Vec3 from = Root() ? Root()->Position() : engine::Vec3{};
+    const engine::Vec3 from = Root() ? framework::UiFlyPoint(*Root()) : engine::Vec3{};
     Send::SendMsg(SendType::ShowFlyCoin, static_cast<int>(framework::CurrencyType::Diamond), from, kFlyCoins);
 }
 
@@ -214,7 +215,7 @@ void TimeWarpView::OnClick() {
     }
     info->UnLock();
     framework::SoundMgr::Instance().PlaySound("UP");
-    const engine::Vec3 from = Root() ? Root()->Position() : engine::Vec3{};
+    const engine::Vec3 from = Root() ? framework::UiFlyPoint(*Root()) : engine::Vec3{};
     Send::SendMsg(SendType::ShowFlyCoin, static_cast<int>(framework::CurrencyType::Cash), from, kFlyCoins);
 }
 

@@ -16,6 +16,7 @@
 #include "framework/tools/ToolMgr.h"
 #include "framework/tools/Util.h"
 #include "framework/ui/UIRootTwoD.h"
+#include "framework/ui/UiFlyPoint.h"
 #include "framework/ui/WindowMgr.h"
 #include "ui/SettingWindow.h"
 #include "ui/UiText.h"
@@ -94,9 +95,13 @@ void TopDataWindow::RefreshIncome() {
     SetPlainText(txtSecondIncome, "+" + Amount(perSecond) + "/s");
 }
 
-engine::Vec3 TopDataWindow::GetMoneyPos() const { return imgMoney ? imgMoney->node().Position() : engine::Vec3{}; }
+engine::Vec3 TopDataWindow::GetMoneyPos() const {
+    return imgMoney ? framework::UiFlyPoint(imgMoney->node()) : engine::Vec3{};
+}
 
-engine::Vec3 TopDataWindow::GetDiamondPos() const { return imgDiamond ? imgDiamond->node().Position() : engine::Vec3{}; }
+engine::Vec3 TopDataWindow::GetDiamondPos() const {
+    return imgDiamond ? framework::UiFlyPoint(imgDiamond->node()) : engine::Vec3{};
+}
 
 // --- buttons and modes --------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "ui/ShopWindow.h"
 #include "ui/TopDataWindow.h"
 #include "ui/gifts/GiftRegistration.h"
+#include "ui/minigame/MiniGameRegistration.h"
 #include "ui/rating/RatingRegistration.h"
 #include "ui/research/ResearchRegistration.h"
 #include "ui/spin/SpinRegistration.h"
@@ -30,6 +31,7 @@ void RegisterUiComponents() {
     RegisterGiftWindows();
     RegisterSpinWindows();
     RegisterRatingWindows();
+    RegisterMiniGameWindows();
     InstallCameraAnswers();
 }
 

@@ -21,6 +21,7 @@
 #include "framework/tools/ToolMgr.h"
 #include "framework/tools/Util.h"
 #include "framework/tools/Visibility.h"
+#include "framework/ui/UiFlyPoint.h"
 #include "framework/ui/ZarvoMsgTipWindow.h"
 #include "ui/ResetFloorWindow.h"
 #include "ui/UiText.h"
@@ -242,7 +243,7 @@ void UpgradeItemView::SetStar() {
 void UpgradeItemView::PayStar(int star) {
     engine::Node* node = starList[static_cast<size_t>(star - 1)];
     if (auto* animator = node->GetComponent<engine::Animator>()) animator->SetEnabled(true);
-    const engine::Vec3 position = node->Position();
+    const engine::Vec3 position = framework::UiFlyPoint(*node);
     framework::ToolMgr::Timer(kStarDelay, [position] { Send::SendMsg(SendType::TryAddStar, position); });
     Send::SendMsg(SendType::ShowFlyCoin, static_cast<int>(framework::CurrencyType::Diamond), position, 1);
     framework::CurrencyMgr::Instance().AddDiamond(1);

@@ -185,19 +185,21 @@ TEST_F(FxCoinTest, TheIconSetsTheCoinsSize) {
 TEST_F(FxCoinTest, ACoinScattersInThreeEighthsOfASecondThenFliesHomeAndReturnsOnce) {
     coin->SetData("money5");
     coin->SetSpeed(2, 5);
-    const Vec3 spawn{0, 0, 0};
-    const Vec3 target{0, 10, 0};
+    // From the middle of the reference screen to the top bar's gold icon, in canvas units.
+    const Vec3 spawn{375, 667, 0};
+    const Vec3 target{185, 1256, 0};
     coin->Spawn(spawn, target, 0.75f, 1);
-    EXPECT_NEAR((coin->flyPos - spawn).Length(), 0.75f, 1e-5f);
+    EXPECT_NEAR((coin->flyPos - spawn).Length(), 75, 1e-3f);
     Tweens(0);  // the move starts on the next step
     Tweens(0.37f);
-    EXPECT_LT((node->Position() - spawn).Length(), 0.75f);
+    EXPECT_LT((node->Position() - spawn).Length(), 75);
     EXPECT_EQ(Pooled("FxFly"), 0u);
     Tweens(0.005f);
     // At the scatter point the flight home begins at once.
-    EXPECT_NEAR((node->Position() - coin->flyPos).Length(), 0, 1e-4f);
+    EXPECT_NEAR((node->Position() - coin->flyPos).Length(), 0, 1e-3f);
     EXPECT_FALSE(coin->canCollect);
-    const float home = (target - coin->flyPos).Length() / 5;
+    const float home = (target - coin->flyPos).Length() / 500;
+    EXPECT_LT(home, 1.5f) << "the coin must reach the top bar while the player watches";
     Tweens(0);
     Tweens(home - 0.01f);
     EXPECT_EQ(Pooled("FxFly"), 0u);
@@ -230,9 +232,9 @@ TEST_F(FxCoinTest, SpawnAnglesCoverTheWholeCircle) {
     bool right = false;
     for (int i = 0; i < 40; ++i) {
         coin->Spawn({}, {}, 1, 1);
-        left = left || coin->flyPos.x < -0.5f;
-        right = right || coin->flyPos.x > 0.5f;
-        EXPECT_NEAR(coin->flyPos.Length(), 1, 1e-5f);
+        left = left || coin->flyPos.x < -50;
+        right = right || coin->flyPos.x > 50;
+        EXPECT_NEAR(coin->flyPos.Length(), 100, 1e-3f);
     }
     EXPECT_TRUE(left && right);
 }
@@ -241,7 +243,7 @@ TEST_F(FxCoinTest, TheScreensStartACoinWithOneCall) {
     StartFlyCoin(*node, "money5", {0, 0, 0}, {0, 3, 0});
     EXPECT_EQ(coin->rotSpeed, 2);
     EXPECT_EQ(coin->speed, 5);
-    EXPECT_NEAR((coin->flyPos).Length(), kFlyCoinRadius, 1e-5f);
+    EXPECT_NEAR((coin->flyPos).Length(), kFlyCoinRadius * FxCoinProxy::kCanvasUnitsPerUiUnit, 1e-3f);
     for (int i = 0; i < 10; ++i) Tweens(0.25f);
     EXPECT_EQ(Pooled("FxFly"), 1u);
 }

@@ -15,13 +15,17 @@ namespace engine::ui {
 //   anchored position      the node's local position x and y: the pivot's offset from the point
 //                          of the anchor box that the pivot fractions name. Tweens that move a
 //                          node's local position therefore move its rectangle.
-// Rects have their corner at the bottom-left, y up, in the parent's units. Rotation is ignored.
+// Rects have their corner at the bottom-left, y up, in the parent's units. Layout ignores rotation.
 class RectTransform : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
     Vec2 sizeDelta{100, 100};
+    // Drawing turns the node's picture, and everything below it, by its z rotation about its
+    // pivot. Off by default: layouts that turn a node only to swap its faces keep their look.
+    // Layout and hit-testing ignore rotation either way.
+    bool drawTurned = false;
 
     Vec2 AnchoredPosition() const;
     // Keeps the node's local z.

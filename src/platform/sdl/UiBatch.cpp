@@ -96,6 +96,7 @@ void UiBatch::Shutdown() {
 }
 
 void UiBatch::Begin(int width, int height) {
+    turn_ = {};
     width_ = width;
     height_ = height;
     drawCalls_ = 0;
@@ -139,7 +140,25 @@ void UiBatch::AddTriangle(const UiVertex& a, const UiVertex& b, const UiVertex& 
     Add(triangle, 3);
 }
 
-void UiBatch::Add(const UiVertex* vertices, size_t count) {
+UiTurn UiTurn::Then(float degrees, float pivotX, float pivotY) const {
+    const float radians = degrees * 3.14159265358979f / 180.0f;
+    const float cs = std::cos(radians), sn = std::sin(radians);
+    // The rotation about the pivot, then this turn.
+    const UiTurn local{cs, -sn, sn, cs, pivotX - cs * pivotX + sn * pivotY, pivotY - sn * pivotX - cs * pivotY};
+    return {a * local.a + b * local.c, a * local.b + b * local.d, c * local.a + d * local.c, c * local.b + d * local.d,
+            a * local.tx + b * local.ty + tx, c * local.tx + d * local.ty + ty};
+}
+
+void UiBatch::Add(const UiVertex* source, size_t count) {
+    const UiVertex* vertices = source;
+    UiVertex turned[6];
+    if (!turn_.IsIdentity() && count <= 6) {
+        for (size_t i = 0; i < count; ++i) {
+            turned[i] = source[i];
+            turn_.Apply(turned[i].x, turned[i].y);
+        }
+        vertices = turned;
+    }
     Box box{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
     for (size_t i = 1; i < count; ++i) {
         box = {std::min(box.x0, vertices[i].x), std::min(box.y0, vertices[i].y), std::max(box.x1, vertices[i].x),

@@ -19,6 +19,21 @@ struct UiVertex {
     float r = 1, g = 1, b = 1, a = 1;
 };
 
+// A turn of the picture in its plane: x' = a x + b y + tx, y' = c x + d y + ty (framebuffer
+// pixels). The identity leaves shapes as they were.
+struct UiTurn {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    // `degrees` anticlockwise about `pivot`, after this turn's own.
+    UiTurn Then(float degrees, float pivotX, float pivotY) const;
+    bool IsIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+    void Apply(float& x, float& y) const {
+        const float nx = a * x + b * y + tx;
+        y = c * x + d * y + ty;
+        x = nx;
+    }
+};
+
 // Collects triangles and sends them to the GPU in as few draw calls as the painter's order
 // allows. A shape joins the latest run of its texture and clip when nothing drawn after that run
 // overlaps it, so tiles of one atlas and labels of one glyph page in turn make two runs, not one
@@ -45,6 +60,9 @@ public:
     uint32_t Texture() const { return texture_; }
     // Pixels outside `clip` are left alone; none: the whole framebuffer.
     void SetClip(std::optional<engine::Rect> clip);
+    // Turns every shape added from now on (a turned user-interface node and what it holds).
+    void SetTurn(const UiTurn& turn) { turn_ = turn; }
+    const UiTurn& Turn() const { return turn_; }
     // A 1x1 opaque white texture for plain colour.
     uint32_t WhiteTexture() const { return white_; }
 
@@ -92,6 +110,7 @@ private:
     int width_ = 0, height_ = 0;
     uint32_t texture_ = 0;
     std::optional<engine::Rect> clip_;
+    UiTurn turn_;
     std::vector<Run> runs_;
     std::vector<UiVertex> upload_;
     std::function<int(size_t)> drawer_;

@@ -207,6 +207,15 @@ void UiRenderer::DrawNode(const engine::Node& node, std::optional<Rect> clip, bo
     const float sx = frame.canvasScale * frame.toFramebufferX, sy = frame.canvasScale * frame.toFramebufferY;
     const Rect rect{frame.origin.x + canvasRect.x * sx, frame.origin.y + canvasRect.y * sy, canvasRect.width * sx,
                     canvasRect.height * sy};
+    // Layout ignores rotation; drawing honours a rect's turn in the screen's plane about its pivot,
+    // and passes it on to everything below (a wheel that turns with its labels).
+    const UiTurn outer = batch_->Turn();
+    if (const auto* rt = node.GetComponent<engine::ui::RectTransform>(); rt && rt->drawTurned && !isRoot) {
+        const float degrees = node.LocalEulerAngles().z;
+        if (std::abs(degrees) > 1e-3f) {
+            batch_->SetTurn(outer.Then(degrees, rect.x + rect.width * rt->pivot.x, rect.y + rect.height * rt->pivot.y));
+        }
+    }
     float alpha = -1;  // looked up only when there is something to draw
     for (const auto& component : node.Components()) {
         if (!component->Enabled() || component->IsDestroying()) continue;
@@ -225,9 +234,13 @@ void UiRenderer::DrawNode(const engine::Node& node, std::optional<Rect> clip, bo
     }
     if (Enabled(node.GetComponent<engine::ui::RectMask>())) {
         clip = Intersect(clip, rect);
-        if (clip->width <= 0 || clip->height <= 0) return;  // nothing of the subtree can show
+        if (clip->width <= 0 || clip->height <= 0) {  // nothing of the subtree can show
+            batch_->SetTurn(outer);
+            return;
+        }
     }
     for (size_t i = 0; i < node.ChildCount(); ++i) DrawNode(*node.Child(i), clip, false, frame);
+    batch_->SetTurn(outer);
 }
 
 namespace {

@@ -2,8 +2,8 @@
 
 namespace ui {
 
-// Makes the gift windows and the gift buttons known to the component registry, so their templates and the window manager can name
-// them. Idempotent.
+// Makes the gift windows (TipGiftWindow, GoldItemWindow) known to the component registry, so
+// their templates and the window manager can name them. Idempotent.
 void RegisterGiftWindows();
 
 }  // namespace ui

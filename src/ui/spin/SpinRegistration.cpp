@@ -1,7 +1,10 @@
 #include "ui/spin/SpinRegistration.h"
 
+#include "framework/ui/WindowRegistration.h"
+#include "ui/spin/SpinWindow.h"
+
 namespace ui {
 
-void RegisterSpinWindows() {}
+void RegisterSpinWindows() { framework::RegisterWindowType<SpinWindow>(); }
 
 }  // namespace ui

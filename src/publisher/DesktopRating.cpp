@@ -1,0 +1,12 @@
+#include "publisher/DesktopRating.h"
+
+#include "engine/Log.h"
+
+namespace publisher {
+
+void DesktopRating::RequestReview() {
+    ++requests_;
+    engine::Log::Info(kAskedLine);
+}
+
+}  // namespace publisher
