@@ -411,7 +411,7 @@ def main_window():
     fly = node("FlyReward", [rect((160, 160))], [
         button("Button", "glow", (160, 160), (0, 0), [
             node("fly", [rect((120, 120))], [
-                icon("Bonus_3", "chest_16", (110, 110), atlas="UI"),
+                icon("Bonus_3", "coin_35", (110, 110), atlas="UI"),
                 icon("Bonus_2", "boost_income_x2", (110, 110), atlas="UI", active=False),
             ]),
         ], sliced=False, color="#FFF3B0"),

@@ -9,6 +9,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/PointerEventData.h"
 #include "framework/bus/Send.h"
+#include "framework/data/RefMiniGame.h"
 #include "framework/data/RefTornadoGame.h"
 #include "framework/flow/GameStateMgr.h"
 #include "framework/flow/LoadingWindow.h"
@@ -53,6 +54,12 @@ protected:
             row.Scene = "Scenes_" + std::to_string(i + 1);
             row.Time = 60;
             framework::RefCache<framework::RefTornadoGame>::Instance().map.Store(i + 1, row);
+            framework::RefMiniGame arena;
+            arena.Index = i + 1;
+            arena.Scene = row.Scene;
+            arena.UpgradeList = {5, 25, 45, 60, 80};
+            arena.PlayerLevel = 1;
+            framework::RefCache<framework::RefMiniGame>::Instance().map.Store(i + 1, arena);
         }
         engine::Random::Instance().Seed(5);
     }
@@ -279,6 +286,22 @@ TEST_F(MiniGameScreensTest, ChoosingAGameLoadsIntoTheMiniGameAndStartsItATenthOf
         EXPECT_FALSE(Windows().IsWindowOpen(TornadoGameWindow::kName));
         framework::LoadingWindow::Instance()->isMain = true;
     }
+}
+
+TEST_F(MiniGameScreensTest, AGameWithoutArenaSettingsLeavesThePlayerInTheCity) {
+    Start(5, 2);
+    framework::RefCache<framework::RefMiniGame>::Reset();
+    MsgRecorder seen;
+    seen.Listen({SendType::ShowMiniGame, SendType::EnterTornadoGame});
+    Windows().OpenWindow(TornadoGameWindow::kName);
+    TornadoGameWindow* window = TornadoGameWindow::Instance();
+    ASSERT_FALSE(window->ItemViews().empty());
+    window->ItemViews()[0]->BtnSelect()->Click();
+    StepTweens(0.2f);
+    EXPECT_NE(framework::GameStateMgr::Instance().curState, framework::GameState::Loading);
+    EXPECT_EQ(seen.log.size(), 0u);
+    EXPECT_TRUE(Windows().IsWindowOpen(TornadoGameWindow::kName));
+    EXPECT_TRUE(log->Contains("error RefMiniGame is Null!"));
 }
 
 // --- the in-game screen ---------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "framework/bus/Send.h"
 #include "framework/data/RefTornadoGame.h"
 #include "framework/flow/GameStateMgr.h"
+#include "framework/data/RefMiniGame.h"
 #include "framework/flow/LoadingWindow.h"
 #include "framework/managers/SoundMgr.h"
 #include "framework/tools/ToolMgr.h"
@@ -119,6 +120,9 @@ void TornadoGameWindow::OnCloseClick() { CloseWindow(); }
 void TornadoGameWindow::Select(minigame::TornadoGameInfo* info) {
     // A second tap, or a video that ends after the window went, starts nothing more.
     if (!HasOpen() || entering || !info) return;
+    // A game whose arena has no settings row cannot be built: the player stays in the city
+    // (the lookup logs which row is missing).
+    if (!info->refTornado || !framework::RefMiniGame::GetRef(*info->refTornado)) return;
     entering = true;
     Send::SendMsg(SendType::ShowMiniGame, false);
     ClearCards();
