@@ -4,6 +4,8 @@
 
 #include "camera/CameraLink.h"
 #include "framework/ui/WindowMgr.h"
+#include "minigame/TornadoGameViewMgr.h"
+#include "minigame/TornadoPlayerView.h"
 #include "ui/MainWindow.h"
 #include "ui/UpgradePanel.h"
 
@@ -31,6 +33,16 @@ public:
     engine::Node* MainWindowNode() const override {
         MainWindow* window = LoadedMainWindow();
         return window ? &window->node() : nullptr;
+    }
+    bool IsTornadoGame() const override {
+        return minigame::TornadoGameViewMgr::Exists() && minigame::TornadoGameViewMgr::Instance().IsTornadoGame();
+    }
+    camera::MiniGamePlayer MiniGameTornado() const override {
+        if (!IsTornadoGame()) return {};
+        const minigame::TornadoPlayerView* player = minigame::TornadoGameViewMgr::Instance().tornadoPlayer();
+        if (!player) return {};
+        return {player->Trans, player->itemRoot, player->cameraTran, player->PlayerLevel(), player->SpeedMul(),
+                player->CameraOffest()};
     }
 };
 

@@ -6,36 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/store/KeyValueStore.h"
-#include "support/GameRun.h"
+#include "app/MiniGameRunTest.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 // The real game, headless, through a whole mini-game: the city's button, the selection, the
 // loading into the game, the stick, the countdown, the result and the way back.
-class MiniGameScriptTest : public tornado::test::ScriptRunTest {
-protected:
-    // Five floors of the first world at level 10 with their bosses beaten, and two stars.
-    void CraftSave() {
-        engine::KeyValueStore& store = engine::KeyValueStore::Instance();
-        ASSERT_TRUE(store.Open((scratch / "save").string()));
-        for (int floor = 1; floor <= 5; ++floor) {
-            const std::string key = "World_1000Floor_" + std::to_string(floor);
-            store.SetInt(key + "Level", 10);
-            store.SetInt(key + "LiftBan", 1);
-        }
-        store.SetInt("World_1000_HasBoss", 0);
-        store.SetInt("MINIGAME_STAR", 2);
-        store.Close();
-    }
-    static bool HasWindow(const json& state, const std::string& name) {
-        const json& windows = state["windows"];
-        return std::find(windows.begin(), windows.end(), name) != windows.end();
-    }
-};
+class MiniGameScriptTest : public tornado::test::MiniGameRunTest {};
 
 TEST_F(MiniGameScriptTest, TwoStarsBuyAGameThatRunsOutOfTimeAndPaysItsRewardInTheCity) {
     CraftSave();
@@ -54,7 +33,9 @@ TEST_F(MiniGameScriptTest, TwoStarsBuyAGameThatRunsOutOfTimeAndPaysItsRewardInTh
     EXPECT_EQ(run.lines[3]["text"], "Drag to move the tornado") << "the hint waits for the first touch";
     // The tap on the stick's knob needs it shown: the drag brought it up.
     const std::string limit = run.lines[4]["text"];
-    EXPECT_TRUE(limit == "01:00" || limit == "01:10") << limit << ": a regular game of the first floors";
+    // Five floors offer the games that open at 1, 1, 3 and 5 floors as regular cards.
+    EXPECT_TRUE(limit == "01:00" || limit == "01:10" || limit == "01:15")
+        << limit << ": a regular game of the first floors";
 
     const json& over = run.lines[5];
     EXPECT_EQ(over["state"], "TornadoGame");
