@@ -25,6 +25,7 @@
 #include "framework/managers/CurrencyMgr.h"
 #include "framework/managers/GuideMgr.h"
 #include "framework/managers/LangProxy.h"
+#include "framework/managers/SoundMgr.h"
 #include "framework/managers/TimeMgr.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/settings/SettingsMgr.h"
@@ -52,6 +53,7 @@ constexpr InitStep kInitOrder[] = {
     {"MyAdManager", [] { monetisation::MyAdManager::Init(); }},
     {"NotAdsMgr", [] { monetisation::NotAdsMgr::Instance().Init(); }},
     {"SettingsMgr", [] { framework::SettingsMgr::Instance().Init(); }},
+    {"SoundMgr", [] { framework::SoundMgr::Instance().Init(); }},
     {"ObjectPool", [] { framework::ObjectPool::Instance().Init(); }},
     {"BattleMgr", [] { framework::BattleMgr::Instance().Init(); }},
     {"ResetWorldMgr", [] { economy::ResetWorldMgr::Instance().Init(); }},
@@ -122,7 +124,12 @@ public:
     std::span<const FrameStep> LateFrame() const override { return kLateFrame; }
     // Leaving and coming back: the offline income measures the absence.
     void OnPause(bool pause) override { economy::OfflineMgr::Instance().OnPause(pause); }
-    void OnStartBattle() override { economy::ResetWorldMgr::Instance().StartBattle(); }
+    // The city is shown: its tune plays from here on, also through the mini-game (a tune that
+    // is already playing carries on).
+    void OnStartBattle() override {
+        economy::ResetWorldMgr::Instance().StartBattle();
+        framework::SoundMgr::Instance().PlayMusic("bgm");
+    }
     // A world change's loading has ended: income pays again.
     void OnLoadingComplete() override { economy::WorldMgr::Instance().isOnChange = false; }
 };

@@ -326,66 +326,66 @@ TEST_F(TornadoChangeTest, PropsInFlightFinishWhenTheSceneChangesUnderTheSameTorn
 namespace city::test {
 namespace {
 
-// The shown tornado's wind, as the audio service hears it.
+// The shown tornado's wind, as the audio service hears it: one clip looped by the service.
 class TornadoWindTest : public WorldViewTest {
 protected:
     static engine::QuietAudio& Audio() { return engine::Services::Instance().QuietAudioService(); }
-    static int WindStarts() {
-        int n = 0;
-        for (const engine::QuietAudio::Sound& sound : Audio().sounds) n += sound.name.ends_with("Sound/tornado.wav") ? 1 : 0;
-        return n;
+    static void Frames(float seconds) {
+        for (float t = 0; t < seconds - 1e-5f; t += kFrame) {
+            WorldViewMgr::Instance().Update(kFrame);
+            Run(kFrame);
+        }
     }
-    static double ClipSeconds() {
-        const auto file = engine::Resources::Instance().Locate("Sound/tornado");
-        const auto seconds = file ? framework::AudioClipSeconds(*file) : std::nullopt;
-        return seconds.value_or(0.0);
-    }
+    static bool Blowing() { return Audio().loopPlaying && Audio().loop.ends_with("Sound/Wind.wav"); }
 };
 
-TEST_F(TornadoWindTest, TheShownTornadoBlowsWithoutABreakAndAcrossAFloorBought) {
-    const double length = ClipSeconds();
-    ASSERT_GE(length, 1.0) << "a wind loop of its own, not a blip";
-    ASSERT_LE(length, 6.0) << "short: it repeats";
+TEST_F(TornadoWindTest, TheShownTornadoLoopsOneWindThatCarriesOnAcrossAFloorBought) {
+    const auto file = engine::Resources::Instance().Locate("Sound/Wind");
+    ASSERT_TRUE(file);
+    const double length = framework::AudioClipSeconds(*file).value_or(0.0);
+    EXPECT_GE(length, 1.0) << "a wind of its own, not a blip";
     WorldView& view = Build(1);
-    Run(kFrame);
-    ASSERT_EQ(WindStarts(), 1);
-    EXPECT_FLOAT_EQ(Audio().sounds.back().volume, framework::SettingsMgr::soundValue);
-
-    Run(static_cast<float>(length) * 0.9f);
-    EXPECT_EQ(WindStarts(), 1) << "one run is not stacked on itself";
-    Run(static_cast<float>(length) * 0.1f);
-    EXPECT_EQ(WindStarts(), 2) << "the next run starts as the first ends";
+    Frames(kFrame);
+    ASSERT_TRUE(Blowing()) << Audio().loop;
+    EXPECT_FLOAT_EQ(Audio().loopVolume, framework::SettingsMgr::soundValue);
+    Frames(3 * static_cast<float>(length));
+    EXPECT_EQ(Audio().loopStarts, 1) << "the service repeats it; nothing starts it again";
 
     Floor(1000, 2).SetLevel(1);
     view.RefreshTornado();
-    Run(kFrame);
-    EXPECT_EQ(WindStarts(), 2) << "the new tornado carries the same wind on";
-    Run(static_cast<float>(length));
-    EXPECT_EQ(WindStarts(), 3);
+    Frames(1.0f);
+    EXPECT_TRUE(Blowing());
+    EXPECT_EQ(Audio().loopStarts, 1) << "the new tornado carries the same wind on";
+    EXPECT_TRUE(Audio().sounds.empty()) << "no one-shot copies of the wind";
 }
 
-TEST_F(TornadoWindTest, TheWindFollowsTheSoundAndMusicSwitches) {
+TEST_F(TornadoWindTest, TheWindFollowsTheSoundAndMusicSwitchesAndEndsWithTheCity) {
     framework::SettingsMgr& settings = framework::SettingsMgr::Instance();
     settings.SetOpenSound(false);
     Build(1);
-    const auto length = static_cast<float>(ClipSeconds());
-    Run(2 * length);
-    EXPECT_EQ(WindStarts(), 0) << "sound off";
+    Frames(1.0f);
+    EXPECT_FALSE(Audio().loopPlaying) << "sound off";
+    EXPECT_EQ(Audio().loopStarts, 0);
 
     settings.SetOpenSound(true);
-    Run(kFrame);
-    EXPECT_EQ(WindStarts(), 1) << "sound back on";
+    Frames(kFrame);
+    EXPECT_TRUE(Blowing()) << "sound back on";
+    settings.SetOpenSound(false);
+    Frames(kFrame);
+    EXPECT_FALSE(Audio().loopPlaying) << "switching sound off stops it within a frame";
+    settings.SetOpenSound(true);
 
     settings.SetOpenMusic(false);
-    Run(2 * length);
-    EXPECT_EQ(WindStarts(), 1) << "music off: the tornado's own sources are at 0";
+    Frames(kFrame);
+    EXPECT_FALSE(Audio().loopPlaying) << "music off: the tornado's own sources are at 0";
     settings.SetOpenMusic(true);
-    Run(kFrame);
-    EXPECT_EQ(WindStarts(), 2);
+    Frames(kFrame);
+    EXPECT_TRUE(Blowing());
+    EXPECT_EQ(Audio().loopStarts, 2);
 
     Send::SendMsg(SendType::WorldChange, false);
-    Run(2 * length);
-    EXPECT_EQ(WindStarts(), 2) << "no city, no tornado, no wind";
+    Frames(kFrame);
+    EXPECT_FALSE(Audio().loopPlaying) << "no city, no tornado, no wind";
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "combat/CombatFixture.h"
 #include "combat/fight/TornadoFightMgr.h"
 #include "combat/obstacle/ObstacleMgr.h"
 #include "engine/scene/Node.h"
+#include "engine/services/Services.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "framework/bus/Send.h"
 #include "framework/pool/ObjectPool.h"
+#include "framework/settings/SettingsMgr.h"
 
 namespace combat::test {
 namespace {
@@ -179,6 +183,25 @@ TEST_F(ObstacleTest, ClearingWithoutAnObstacleOnlyResetsTheFlags) {
     EXPECT_FALSE(economy::WorldMgr::Instance().IsObstacleClearing()) << "the income and the prop flow go on";
     EXPECT_EQ(Mgr().obstacleView, nullptr);
     EXPECT_EQ(recorder.Count(SendType::ObstacleChange), 1u);
+}
+
+TEST_F(ObstacleTest, EachBreakIsHeardOnceAndNoneWithSoundOff) {
+    Start(1);
+    engine::QuietAudio& audio = engine::Services::Instance().QuietAudioService();
+    const auto breaks = [&audio] {
+        return std::count_if(audio.sounds.begin(), audio.sounds.end(),
+                             [](const engine::QuietAudio::Sound& s) { return s.name.ends_with("Sound/ObstacleBreak.wav"); });
+    };
+    SpawnAndArrive();
+    Run(12.0f);
+    ASSERT_FALSE(Mgr().hasObstacle) << "torn down and removed";
+    EXPECT_EQ(breaks(), 1);
+
+    framework::SettingsMgr::Instance().SetOpenSound(false);
+    SpawnAndArrive();
+    Run(12.0f);
+    ASSERT_FALSE(Mgr().hasObstacle) << "the second one is torn down too";
+    EXPECT_EQ(breaks(), 1);
 }
 
 }  // namespace

@@ -136,7 +136,13 @@ TEST_F(ServicesTest, QuietAudioRatingAndSystemRecordWhatWasAsked) {
     audio.PlayMusic("bgm", 0.5f);
     audio.StopMusic();
     audio.SetSoundVolume(0.0f);
+    audio.PlayLoop("wind", 0.3f);
+    audio.StopLoop();
     const auto& quietAudio = services().QuietAudioService();
+    EXPECT_EQ(quietAudio.loop, "wind");
+    EXPECT_FALSE(quietAudio.loopPlaying);
+    EXPECT_EQ(quietAudio.loopStarts, 1);
+    EXPECT_FLOAT_EQ(quietAudio.loopVolume, 0.3f);
     ASSERT_EQ(quietAudio.sounds.size(), 1u);
     EXPECT_EQ(quietAudio.sounds[0].name, "click");
     EXPECT_FLOAT_EQ(quietAudio.sounds[0].volume, 0.3f);

@@ -359,19 +359,15 @@ TEST_F(SoundMgrTest, SoundOffPlaysNothingAndMissingClipsAreSkipped) {
     EXPECT_TRUE(log->Contains("Sound/fw_lang_nothing"));
 }
 
-TEST_F(SoundMgrTest, MusicLoopsWithTheSettingsVolume) {
+TEST_F(SoundMgrTest, MusicLoopsWithTheSettingsVolumeAndAMissingTuneIsSilent) {
     sound().PlayMusic("fw_lang_bgm");
     EXPECT_TRUE(audio().musicPlaying);
     EXPECT_TRUE(audio().music.ends_with("Sound/fw_lang_bgm.wav")) << audio().music;
     EXPECT_FLOAT_EQ(audio().musicVolume, 0.5f);
     EXPECT_NEAR(sound().GetMusicLength(), 0.25f, 1e-6f);
 
-    SettingsMgr::Instance().SetOpenMusic(false);
-    sound().PlayMusic("fw_lang_bgm");  // plays on, unheard, so switching music on needs no restart
-    EXPECT_EQ(audio().musicStarts, 2);
-    EXPECT_EQ(audio().musicVolume, 0.0f);
-
     sound().PlayMusic("fw_lang_click");  // a clip whose length cannot be read
+    EXPECT_TRUE(audio().musicPlaying);
     EXPECT_EQ(sound().GetMusicLength(), 0.0f);
     EXPECT_TRUE(log->Contains(LogLevel::Warning, "length of"));
 

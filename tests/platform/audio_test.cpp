@@ -160,6 +160,27 @@ TEST_F(SdlAudioTest, MusicPlaysUntilStoppedAndFollowsItsVolume) {
     EXPECT_EQ(Mix_PlayingMusic(), 1) << "the same tune starts again after a stop";
 }
 
+TEST_F(SdlAudioTest, TheLoopHasAChannelOfItsOwnAndFollowsTheSoundVolume) {
+    audio->PlayLoop(tone, 0.5f);
+    ASSERT_EQ(Mix_Playing(SdlAudio::kLoopChannel), 1);
+    EXPECT_EQ(Mix_Volume(SdlAudio::kLoopChannel, -1), MIX_MAX_VOLUME / 2);
+    for (int i = 0; i <= SdlAudio::kChannels; ++i) audio->PlaySound(tone, 0.1f);
+    EXPECT_EQ(Mix_Playing(-1), SdlAudio::kChannels + 1) << "a burst of sounds never cuts the loop off";
+
+    Mix_Chunk* const looping = Mix_GetChunk(SdlAudio::kLoopChannel);
+    audio->PlayLoop(tone, 1.0f);
+    EXPECT_EQ(Mix_GetChunk(SdlAudio::kLoopChannel), looping);
+    EXPECT_EQ(Mix_Volume(SdlAudio::kLoopChannel, -1), MIX_MAX_VOLUME) << "the same clip carries on, louder";
+    audio->SetSoundVolume(0.0f);
+    EXPECT_EQ(Mix_Volume(SdlAudio::kLoopChannel, -1), 0);
+
+    audio->StopLoop();
+    EXPECT_EQ(Mix_Playing(SdlAudio::kLoopChannel), 0);
+    audio->PlayLoop(missing, 1.0f);
+    EXPECT_EQ(Mix_Playing(SdlAudio::kLoopChannel), 0);
+    EXPECT_EQ(sink->Count("SdlAudio: cannot load sound " + missing), 1u);
+}
+
 TEST(SdlAudioDevice, WithoutAnAudioDeviceThereIsNoServiceAndTheReasonIsLogged) {
     engine::SingletonRegistry::ResetAll();
     auto sink = engine::Log::Instance().Capture();
@@ -177,7 +198,8 @@ TEST(GameSounds, EverySoundTheGamePlaysIsFoundAndLoads) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
     ASSERT_EQ(Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 1, 1024), 0);
-    for (const char* name : {"UP", "Click", "click", "explosion_nuke_1", "Positive", "bgm", "tornado"}) {
+    for (const char* name : {"UP", "Click", "click", "explosion_nuke_1", "Positive", "bgm", "Wind", "BossComing",
+                             "BossDeath", "ObstacleBreak", "Income"}) {
         const std::optional<fs::path> file = engine::Resources::Instance().Locate(std::string("Sound/") + name);
         ASSERT_TRUE(file) << name;
         EXPECT_EQ(file->stem().string(), name) << "the two clicks differ only in case";
@@ -187,8 +209,8 @@ TEST(GameSounds, EverySoundTheGamePlaysIsFoundAndLoads) {
     }
     const std::optional<double> music = framework::AudioClipSeconds(*engine::Resources::Instance().Locate("Sound/bgm"));
     ASSERT_TRUE(music);
-    EXPECT_GE(*music, 8.0);
-    EXPECT_LE(*music, 12.0);
+    EXPECT_GE(*music, 20.0);
+    EXPECT_LE(*music, 40.0);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);

@@ -7,7 +7,9 @@
 namespace city {
 
 // The tornado's audio source: the looping wind clip and the volume the settings allow.
-// The engine has no positional audio; the loudest active source's clip is what the game plays.
+// The engine has no positional audio: while any active looping source is above 0 the game loops
+// the one wind of every tornado (TornadoView::WIND_CLIP), so sources decide only whether it is
+// heard.
 class TornadoSound : public engine::Component {
 public:
     std::string clip;

@@ -5,7 +5,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
 #include "framework/bus/Send.h"
-#include "framework/managers/SoundMgr.h"
 #include "framework/settings/SettingsMgr.h"
 
 namespace city {
@@ -47,9 +46,7 @@ void TornadoView::SetData(int newLevel) {
     SetEffectDistance();
 }
 
-void TornadoView::Update(float /*dt*/) {
-    if (const TornadoSound* sound = LoudestSound()) framework::SoundMgr::Instance().KeepLoop(sound->clip);
-}
+std::string_view TornadoView::WindClip() const { return LoudestSound() ? WIND_CLIP : std::string_view(); }
 
 const TornadoSound* TornadoView::LoudestSound() const {
     const TornadoSound* loudest = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Vec3.h"
@@ -22,11 +23,11 @@ class TornadoSound;
 class TornadoView : public engine::Component {
 public:
     static constexpr float MUSIC_VOLUME = 0.3f;
+    // The looping wind every tornado blows; its sources decide only whether it is heard.
+    static constexpr std::string_view WIND_CLIP = "Wind";
 
     ~TornadoView() override;
     void Awake() override;
-    // Keeps the wind blowing while this tornado is the one shown (its group is active only then).
-    void Update(float dt) override;
 
     void SetData(int level);
     void SetMusic();
@@ -50,6 +51,8 @@ public:
 
     // The looping source heard: the loudest active one, or nullptr when all are silent.
     const TornadoSound* LoudestSound() const;
+    // WIND_CLIP while a source is heard (the tornado is shown and music allows it), else empty.
+    std::string_view WindClip() const;
 
 private:
     void OnOpenMusicChange(const framework::MsgArgs& args);

@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "framework/bus/Send.h"
 #include "framework/data/RefWorld.h"
+#include "framework/managers/SoundMgr.h"
 #include "framework/pool/ObjectPool.h"
 
 namespace city {
@@ -88,6 +89,10 @@ WorldView* WorldViewMgr::CreateView(economy::WorldInfo* info) {
 
 void WorldViewMgr::Update(float dt) {
     if (currentWorldView) currentWorldView->Update(economy::WorldMgr::Instance().CachedBoost(), dt);
+    // Asked every frame: the wind ends with the city (the mini-game, a world change) and follows
+    // the sound switch within a frame.
+    const TornadoView* tornado = currentWorldView ? currentWorldView->tornadoView : nullptr;
+    framework::SoundMgr::Instance().SetLoop(tornado ? tornado->WindClip() : std::string_view());
 }
 
 void WorldViewMgr::Reset() {

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "framework/bus/Send.h"
 #include "framework/managers/CurrencyMgr.h"
+#include "framework/managers/SoundMgr.h"
 #include "framework/pool/ObjectPool.h"
 
 namespace combat {
@@ -119,6 +120,7 @@ void ObstacleView::DoDamage(int damage) {
     }
     if (HP <= 0) {
         HP = 0;
+        framework::SoundMgr::Instance().PlaySound("ObstacleBreak");
         IndraftRotato();
     }
 }

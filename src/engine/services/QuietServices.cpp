@@ -12,6 +12,13 @@ void QuietAudio::PlayMusic(std::string_view name, float volume) {
     ++musicStarts;
 }
 
+void QuietAudio::PlayLoop(std::string_view name, float volume) {
+    loop = std::string(name);
+    loopVolume = volume;
+    loopPlaying = true;
+    ++loopStarts;
+}
+
 void QuietAdverts::ShowRewarded(std::string_view placement, RewardedDone done) {
     bool rewarded = false;
     if (rewardedReady) {

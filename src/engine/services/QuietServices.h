@@ -23,6 +23,8 @@ public:
     void StopMusic() override { musicPlaying = false; }
     void SetMusicVolume(float volume) override { musicVolume = volume; }
     void SetSoundVolume(float volume) override { soundVolume = volume; }
+    void PlayLoop(std::string_view name, float volume) override;
+    void StopLoop() override { loopPlaying = false; }
 
     std::vector<Sound> sounds;
     std::string music;  // the last music started, kept after StopMusic
@@ -30,6 +32,10 @@ public:
     int musicStarts = 0;
     float musicVolume = 1;
     float soundVolume = 1;
+    std::string loop;  // the last loop asked for, kept after StopLoop
+    bool loopPlaying = false;
+    int loopStarts = 0;  // every PlayLoop, also of the clip already looping
+    float loopVolume = 0;
 };
 
 class QuietHaptics final : public IHapticsService {

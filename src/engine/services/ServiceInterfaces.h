@@ -23,7 +23,12 @@ public:
     virtual void PlayMusic(std::string_view name, float volume) = 0;
     virtual void StopMusic() = 0;
     virtual void SetMusicVolume(float volume) = 0;
+    // Also applies to the sounds playing now and to the loop.
     virtual void SetSoundVolume(float volume) = 0;
+    // One ambient clip repeated without a gap, beside the sounds and the music, until StopLoop
+    // or the next PlayLoop. The clip already looping carries on (only its volume changes).
+    virtual void PlayLoop(std::string_view name, float volume) = 0;
+    virtual void StopLoop() = 0;
 };
 
 class IHapticsService {

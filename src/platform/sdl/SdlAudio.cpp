@@ -18,6 +18,8 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kBufferFrames = 1024;
+// The mixer's group of the one-shot channels, so the oldest sound (never the loop) makes way.
+constexpr int kSoundGroup = 1;
 
 int MixerVolume(float volume) {
     if (!(volume > 0.0f)) return 0;  // also NaN
@@ -42,6 +44,7 @@ struct SdlAudio::Clips {
     std::unordered_map<std::string, ChunkPtr> sounds;
     std::unordered_map<std::string, MusicPtr> music;
     std::string playingMusic;
+    std::string playingLoop;
 
     Mix_Chunk* Sound(const std::string& path) {
         if (const auto it = sounds.find(path); it != sounds.end()) return it->second.get();
@@ -65,7 +68,7 @@ int ChannelForSound() {
     for (int channel = 0; channel < SdlAudio::kChannels; ++channel) {
         if (Mix_Playing(channel) == 0) return channel;
     }
-    const int oldest = Mix_GroupOldest(-1);
+    const int oldest = Mix_GroupOldest(kSoundGroup);
     if (oldest >= 0) Mix_HaltChannel(oldest);
     return oldest;
 }
@@ -85,7 +88,8 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(kChannels);
+    Mix_AllocateChannels(kLoopChannel + 1);
+    Mix_GroupChannels(0, kChannels - 1, kSoundGroup);
     engine::Log::Info(std::string("SdlAudio: playing through ") + SDL_GetCurrentAudioDriver());
     return std::unique_ptr<SdlAudio>(new SdlAudio(std::make_unique<Clips>()));
 }
@@ -139,6 +143,28 @@ void SdlAudio::StopMusic() {
 void SdlAudio::SetMusicVolume(float volume) { Mix_VolumeMusic(MixerVolume(volume)); }
 
 void SdlAudio::SetSoundVolume(float volume) { Mix_Volume(-1, MixerVolume(volume)); }
+
+void SdlAudio::PlayLoop(std::string_view name, float volume) {
+    const std::string path(name);
+    Mix_Volume(kLoopChannel, MixerVolume(volume));
+    if (path == clips_->playingLoop && Mix_Playing(kLoopChannel) != 0) return;
+    Mix_Chunk* chunk = clips_->Sound(path);
+    if (!chunk) {
+        StopLoop();
+        return;
+    }
+    if (Mix_PlayChannel(kLoopChannel, chunk, -1) < 0) {
+        engine::Log::Warning("SdlAudio: cannot loop " + path + ": " + MixerError());
+        StopLoop();
+        return;
+    }
+    clips_->playingLoop = path;
+}
+
+void SdlAudio::StopLoop() {
+    Mix_HaltChannel(kLoopChannel);
+    clips_->playingLoop.clear();
+}
 
 std::unique_ptr<engine::IAudioService> CreateSdlAudio() { return SdlAudio::Open(); }
 
