@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/math/Color.h"
 #include "engine/scene/Node.h"
 #include "engine/template/Instantiate.h"
 #include "engine/ui/Button.h"
@@ -23,6 +24,9 @@ using framework::Handler;
 using framework::Send;
 using framework::SendType;
 using framework::SettingsMgr;
+
+constexpr engine::Color kPlainLanguageTile{0xE6 / 255.0f, 0xEC / 255.0f, 0xF7 / 255.0f, 1};  // #E6ECF7
+constexpr engine::Color kPlainLanguageInk{0x27 / 255.0f, 0x32 / 255.0f, 0x4A / 255.0f, 1};   // #27324A, the rows' ink
 
 }  // namespace
 
@@ -61,8 +65,9 @@ void SettingWindow::BuildLanguageList() {
         if (!item) return;
         item->SetName("Lang_" + std::to_string(SettingsMgr::languageDic[i].first));
         item->SetActive(true);
-        if (auto* name = framework::Util::GetChildControl<engine::ui::Text>(item, "txtName"))
-            name->text = std::string(SettingsMgr::languageDic[i].second);
+        auto* name = framework::Util::GetChildControl<engine::ui::Text>(item, "txtName");
+        if (name) name->text = std::string(SettingsMgr::languageDic[i].second);
+        languageNames.push_back(name);
         languageButtons.push_back(item->GetComponent<engine::ui::Button>());
         languageChecks.push_back(item->Find("imgCheck"));
     }
@@ -93,9 +98,19 @@ void SettingWindow::Refresh() {
     for (size_t i = 0; i < languageChecks.size(); ++i) {
         const bool chosen = SettingsMgr::languageDic[i].first == current;
         if (languageChecks[i]) framework::Util::SetExpandActive(languageChecks[i], chosen);
-        if (auto* image = languageButtons[i] ? languageButtons[i]->node().GetComponent<engine::ui::Image>() : nullptr)
-            image->sprite = chosen ? "tab_on" : "tab_off";
+        if (auto* image = languageButtons[i] ? languageButtons[i]->node().GetComponent<engine::ui::Image>() : nullptr) {
+            image->sprite = std::string(chosen ? kChosenLanguageSprite : kPlainLanguageSprite);
+            image->color = chosen ? engine::Color::White() : kPlainLanguageTile;
+        }
+        if (languageNames[i]) languageNames[i]->color = chosen ? engine::Color::White() : kPlainLanguageInk;
     }
+}
+
+bool SettingWindow::ShowsChosen(size_t index) const {
+    if (index >= languageButtons.size() || !languageButtons[index]) return false;
+    const auto* image = languageButtons[index]->node().GetComponent<engine::ui::Image>();
+    const bool checked = languageChecks[index] && languageChecks[index]->ActiveSelf();
+    return checked && image && image->sprite == kChosenLanguageSprite;
 }
 
 void SettingWindow::ShowToggle(Toggle& toggle, bool on) {

@@ -25,6 +25,9 @@ public:
     static constexpr std::string_view kOnSprite = "toggle_on";
     static constexpr std::string_view kOffSprite = "toggle_off";
     static constexpr std::string_view kLanguageTemplatePath = "Root/BG/Languages/LangItem";
+    // The chosen language stands out bright with its check; the others are plain tiles.
+    static constexpr std::string_view kChosenLanguageSprite = "btn_orange";
+    static constexpr std::string_view kPlainLanguageSprite = "round_white";
 
     void OnSoundClick();
     void OnMusicClick();
@@ -48,6 +51,8 @@ public:
     const std::vector<engine::ui::Button*>& LanguageButtons() const { return languageButtons; }
     // Which switches read "on" now.
     bool ShowsOn(const engine::ui::Button* toggle) const;
+    // Whether the row at this place of the language list looks chosen.
+    bool ShowsChosen(size_t index) const;
 
 private:
     struct Toggle {
@@ -71,6 +76,7 @@ private:
     Toggle sound_, music_, vibrate_;
     std::vector<engine::ui::Button*> languageButtons;
     std::vector<engine::Node*> languageChecks;
+    std::vector<engine::ui::Text*> languageNames;
 };
 
 }  // namespace ui

@@ -683,7 +683,7 @@ TEST_F(UiTest, TemplatesNameUiComponentsAndTheirFields) {
               { "class": "Button", "interactable": false } ] },
           { "name": "txt", "components": [
               { "class": "Text", "text": "<color=#FF0000>Hi</color>", "alignment": "LowerRight",
-                "fontSize": 30 } ] } ] })";
+                "fontSize": 30, "bestFit": true, "minFontSize": 18 } ] } ] })";
     const auto loaded = Template::FromJson(kJson, "ui/Win_Test");
     ASSERT_NE(loaded, nullptr);
     Node* root = Instantiate(*loaded, nullptr, &scene);
@@ -703,6 +703,21 @@ TEST_F(UiTest, TemplatesNameUiComponentsAndTheirFields) {
     EXPECT_EQ(text->alignment, TextAlignment::LowerRight);
     EXPECT_EQ(text->fontSize, 30);
     EXPECT_EQ(text->VisibleText(), "Hi");
+    EXPECT_TRUE(text->bestFit);
+    EXPECT_EQ(text->MinFontSize(), 18);
+}
+
+TEST(TextTest, TheSmallestBestFitSizeIsHalfTheSizeUnlessSetAndNeverAboveTheSize) {
+    struct Case {
+        int fontSize, minFontSize, smallest;
+    };
+    const Case cases[] = {{30, 0, 15}, {25, 0, 13}, {30, 12, 12}, {30, 40, 30}, {1, 0, 1}, {0, 0, 1}};
+    for (const Case& c : cases) {
+        Text text;
+        text.fontSize = c.fontSize;
+        text.minFontSize = c.minFontSize;
+        EXPECT_EQ(text.MinFontSize(), c.smallest) << c.fontSize << " / " << c.minFontSize;
+    }
 }
 
 }  // namespace

@@ -168,7 +168,8 @@ TEST_F(SettingsMgrTest, LanguageNames) {
     EXPECT_EQ(SettingsMgr::languageDic.front().first, 10);
     EXPECT_EQ(SettingsMgr::GetLanguageDesc(40), "简体中文");
     EXPECT_EQ(SettingsMgr::GetLanguageDesc(41), "繁體中文");
-    EXPECT_EQ(SettingsMgr::GetLanguageDesc(37), "Türk");
+    EXPECT_EQ(SettingsMgr::GetLanguageDesc(23), "한국어");
+    EXPECT_EQ(SettingsMgr::GetLanguageDesc(37), "Türkçe");
     EXPECT_EQ(SettingsMgr::GetLanguageDesc(6), "");
     EXPECT_EQ(SettingsMgr::GetLanguageDesc(99), "");
 }

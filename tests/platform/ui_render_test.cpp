@@ -374,6 +374,28 @@ TEST_F(UiRenderTest, TextWrapsToItsRectAndFollowsTheAlignment) {
     }
 }
 
+TEST_F(UiRenderTest, ABestFitLabelShrinksIntoItsRectWhereAPlainOneOverflowsIt) {
+    Node* canvas = MakeCanvas();
+    const Rect plainRect{20, 300, 100, 40}, fittedRect{20, 150, 100, 40};
+    // Measured in the whole band around each rect, so ink that spills over shows.
+    const Rect plainBand{0, 280, kUiWidth, 80}, fittedBand{0, 130, kUiWidth, 80};
+    MakeText(canvas, "plain", plainRect, "Исследования")->alignment = TextAlignment::MiddleCenter;
+    Text* fitted = MakeText(canvas, "fitted", fittedRect, "Исследования");
+    fitted->alignment = TextAlignment::MiddleCenter;
+    fitted->bestFit = true;
+
+    Render();
+    const Rect spilled = Bounds(plainBand, Bright), kept = Bounds(fittedBand, Bright);
+    ASSERT_GT(kept.width, 0);
+    // At 28 px the word is wider than the rect: cut onto a second line, it spills out.
+    EXPECT_GT(spilled.height, plainRect.height + 5);
+    EXPECT_LE(kept.height, fittedRect.height + 1);
+    EXPECT_LE(kept.width, fittedRect.width + 1);
+    EXPECT_GE(kept.XMin(), fittedRect.XMin() - 1);
+    EXPECT_LE(kept.XMax(), fittedRect.XMax() + 1);
+    EXPECT_GT(kept.width, fittedRect.width * 0.8f) << "shrunk no further than needed";
+}
+
 TEST_F(UiRenderTest, RichTextColoursRunsAndShowsSpriteMarkers) {
     Node* canvas = MakeCanvas();
     Text* text = MakeText(canvas, "Reward", {20, 200, 320, 60}, "<color=#FF0000>Red</color> and <sprite=0> 100");

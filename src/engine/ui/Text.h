@@ -32,6 +32,15 @@ public:
     bool richText = true;
     // Labels usually sit on buttons whose image takes the pointer, so they let it through.
     bool raycastTarget = false;
+    // A text that may not fit its rect (a translation, a growing number) shrinks until it does:
+    // the front end draws it at the largest size from MinFontSize() up to fontSize at which every
+    // line fits the rect and no word has to be cut. Without it the text keeps fontSize and may
+    // overflow.
+    bool bestFit = false;
+    // The smallest size best fit may use; 0 or less: half of fontSize, still readable on a phone.
+    int minFontSize = 0;
+
+    int MinFontSize() const;
 
     // The text as the front end draws it: one plain run when richText is off.
     std::vector<RichSpan> Spans() const;

@@ -64,7 +64,9 @@ void RegisterText(ComponentRegistry& registry) {
                {"LowerCenter", TextAlignment::LowerCenter},
                {"LowerRight", TextAlignment::LowerRight}})
         .Field("richText", &Text::richText)
-        .Field("raycastTarget", &Text::raycastTarget);
+        .Field("raycastTarget", &Text::raycastTarget)
+        .Field("bestFit", &Text::bestFit)
+        .Field("minFontSize", &Text::minFontSize);
 }
 
 void RegisterInteraction(ComponentRegistry& registry) {

@@ -44,6 +44,8 @@ void LangProxy::SetUp() {
     }
     text_ = engine::ComponentRef<engine::ui::Text>(text);
     if (key.empty()) key = text->text;
+    // The same label reads longer in some languages than in others: it shrinks to its rect.
+    text->bestFit = true;
     isInit_ = true;
     Show();
     Send::RegisterMsg(SendType::LangChange, Handler(this, &LangProxy::OnLangChange));

@@ -24,7 +24,8 @@ public:
     static constexpr int kChineseSimplified = 40;
 
     using LanguageEntry = std::pair<int, std::string_view>;
-    // The supported languages with the names the language list shows, in the list's order.
+    // The supported languages with the names the language list shows, in the list's order: each
+    // language's own name for itself (한국어 is the language, 한국인 a Korean person).
     static constexpr std::array<LanguageEntry, 15> languageDic{{
         {10, "English"},
         {40, "简体中文"},
@@ -35,11 +36,11 @@ public:
         {20, "Bahasa Indonesia"},
         {21, "Italiano"},
         {22, "日本語"},
-        {23, "한국인"},
+        {23, "한국어"},
         {28, "português"},
         {30, "русский"},
         {36, "ไทย"},
-        {37, "Türk"},
+        {37, "Türkçe"},
         {39, "Tiếng Việt"},
     }};
 

@@ -73,6 +73,7 @@ void FontAtlas::Shutdown() {
     }
     pages_.clear();
     glyphs_.clear();
+    metrics_.clear();
     fontFor_.clear();
     paths_.clear();
     faceIndex_.clear();
@@ -124,6 +125,26 @@ const Glyph& FontAtlas::Get(char32_t character, int pixelSize) {
     const auto key = std::make_tuple(fontIndex, pixelSize, character);
     if (auto found = glyphs_.find(key); found != glyphs_.end()) return found->second;
     return glyphs_.emplace(key, Render(fontIndex, character, pixelSize)).first->second;
+}
+
+const GlyphMetrics& FontAtlas::Measure(char32_t character, int pixelSize) {
+    static const GlyphMetrics kNoMetrics;
+    if (!Ready()) return kNoMetrics;
+    pixelSize = ClampSize(pixelSize);
+    const size_t fontIndex = FontFor(character, pixelSize);
+    const auto key = std::make_tuple(fontIndex, pixelSize, character);
+    if (auto found = metrics_.find(key); found != metrics_.end()) return found->second;
+    GlyphMetrics metrics;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    TTF_Font* font = Font(fontIndex, pixelSize);
+    if (font && TTF_GlyphMetrics32(font, character, &minX, &maxX, &minY, &maxY, &advance) == 0) {
+        metrics.advance = advance;
+        if (maxX > minX && maxY > minY) {
+            metrics.inkTop = maxY;
+            metrics.inkBottom = minY;
+        }
+    }
+    return metrics_.emplace(key, metrics).first->second;
 }
 
 Glyph FontAtlas::Render(size_t fontIndex, char32_t character, int pixelSize) {

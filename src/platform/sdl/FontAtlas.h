@@ -25,6 +25,14 @@ struct Glyph {
     int advance = 0;
 };
 
+// Where a character's ink lies, in pixels from the pen on the baseline; read from the font
+// without drawing, so measuring a label at many sizes costs no texture space.
+struct GlyphMetrics {
+    int advance = 0;
+    int inkTop = 0;     // highest ink above the baseline (a Thai mark rises above the ascent)
+    int inkBottom = 0;  // lowest ink, negative below the baseline
+};
+
 // Characters drawn with SDL_ttf into shared glyph textures, looked up through a chain of fonts
 // so one label can mix scripts: the first font in the chain that has the character draws it.
 // Glyphs are cached by font, pixel size and character; textures are white with coverage in
@@ -47,6 +55,9 @@ public:
 
     // The glyph of `character` at `pixelSize`; a glyph without texture when nothing renders it.
     const Glyph& Get(char32_t character, int pixelSize);
+    // The metrics of `character` at `pixelSize` from the font that would draw it; zero when no
+    // font is open.
+    const GlyphMetrics& Measure(char32_t character, int pixelSize);
     // Of the first font of the chain, which sets the lines.
     int Ascent(int pixelSize);
     int LineSkip(int pixelSize);
@@ -76,6 +87,7 @@ private:
     std::map<std::pair<size_t, int>, TTF_Font*> fonts_;
     std::map<char32_t, size_t> fontFor_;
     std::map<std::tuple<size_t, int, char32_t>, Glyph> glyphs_;
+    std::map<std::tuple<size_t, int, char32_t>, GlyphMetrics> metrics_;
     std::vector<Page> pages_;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "platform/sdl/FontAtlas.h"
+#include "platform/sdl/TextFitMemo.h"
 #include "platform/sdl/UiBatch.h"
 #include "platform/sdl/UiImageMesh.h"
 #include "platform/sdl/UiMeshPass.h"
@@ -124,6 +125,7 @@ Mat4 UiPose(const engine::Node& node, float pixelsX, float pixelsY, engine::Vec2
 UiRenderer::UiRenderer()
     : batch_(std::make_unique<UiBatch>()),
       fonts_(std::make_unique<FontAtlas>()),
+      fits_(std::make_unique<TextFitMemo>()),
       textures_(std::make_unique<UiTextures>()),
       meshes_(std::make_unique<UiMeshPass>()) {}
 
@@ -147,6 +149,7 @@ void UiRenderer::Shutdown() {
     if (!ready_) return;
     textures_->Clear();
     fonts_->Shutdown();
+    fits_->Clear();
     meshes_->Shutdown();
     batch_->Shutdown();
     ready_ = false;
@@ -320,10 +323,11 @@ void UiRenderer::DrawImage(const engine::ui::Image& image, const Rect& rect, flo
 void UiRenderer::DrawText(const engine::ui::Text& text, const Rect& rect, float alpha, Frame& frame) {
     if (text.text.empty() || !fonts_->Ready()) return;
     const float scale = frame.canvasScale * (frame.toFramebufferX + frame.toFramebufferY) / 2;
-    const int pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
+    const std::vector<engine::ui::RichSpan> spans = text.Spans();
+    const int pixelSize = fits_->PixelSize(*fonts_, text, spans, scale, rect);
     if (pixelSize <= 0) return;
-    const auto placed = LayoutText(*fonts_, text.Spans(), text.color, pixelSize, rect, text.alignment);
-    for (const PlacedGlyph& item : placed) {
+    const TextBlock block = LayoutText(*fonts_, spans, text.color, pixelSize, rect, text.alignment);
+    for (const PlacedGlyph& item : block.glyphs) {
         if (!item.glyph) {
             DrawInlineSprite(item, alpha);
             continue;

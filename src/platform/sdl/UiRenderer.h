@@ -24,6 +24,7 @@ class Text;
 namespace platform {
 
 class FontAtlas;
+class TextFitMemo;
 class UiBatch;
 class UiMeshPass;
 class UiTextures;
@@ -40,6 +41,8 @@ struct PlacedGlyph;
 // Meshes under a screen-space canvas are 3D models of the interface: drawn in the same painter's
 // order, one local unit of the first node without a rect standing for one canvas unit times the
 // scales from the canvas down (see UiMeshPass). Under world-space canvases they belong to the scene.
+//
+// Labels marked best fit shrink until they fit their rect (see engine::ui::Text::bestFit).
 //
 // Inline <sprite=N> markers draw the sprite mapped with MapInlineSprite, or, with no mapping, a
 // gold coin-like box one line high, so the layout still shows where the icon goes.
@@ -86,6 +89,7 @@ private:
 
     std::unique_ptr<UiBatch> batch_;
     std::unique_ptr<FontAtlas> fonts_;
+    std::unique_ptr<TextFitMemo> fits_;
     std::unique_ptr<UiTextures> textures_;
     std::unique_ptr<UiMeshPass> meshes_;
     std::map<int, std::pair<std::string, std::string>> inlineSprites_;
