@@ -29,7 +29,7 @@ bool ParseWindowSize(std::string_view text, int& width, int& height) {
 std::string Usage() {
     return "usage: tornado [--headless] [--frames N | --script FILE] [--save DIR] [--seed S] [--assets DIR]\n"
            "               [--ads ready|none|overlay] [--store approve|decline|pending|sheet] [--window WxH]\n"
-           "               [--screenshot FILE]\n"
+           "               [--screenshot FILE] [--render-scale S]\n"
            "  --headless    run without a window (fixed 60 Hz frames)\n"
            "  --frames N    stop after N frames\n"
            "  --save DIR    keep the saved game (save.db) in DIR\n"
@@ -43,6 +43,8 @@ std::string Usage() {
            "                where purchases are otherwise approved at once\n"
            "  --window WxH  the window's size in pixels (450x800 unless given; 1080x1920 for a phone's)\n"
            "  --screenshot FILE  with --frames N in a window: write the last frame as a PNG\n"
+           "  --render-scale S   the scene's scale (0 < S <= 1) on windows below 1080x1920; 1 unless\n"
+           "                given (0.7 renders as a slow phone does)\n"
            "  --help        show this text\n";
 }
 
@@ -97,6 +99,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             if (!ParseWindowSize(v, r.options.windowWidth, r.options.windowHeight)) {
                 r.error = "--window needs WIDTHxHEIGHT in pixels, such as 1080x1920, not '" + v + "'";
+                return r;
+            }
+        } else if (a == "--render-scale") {
+            if (!value(v)) return r;
+            if (!ParseNumber(v, r.options.renderScale) || !(r.options.renderScale > 0 && r.options.renderScale <= 1)) {
+                r.error = "--render-scale needs a number above 0 and at most 1, not '" + v + "'";
                 return r;
             }
         } else if (a == "--ads") {

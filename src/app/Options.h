@@ -21,6 +21,9 @@ struct Options {
     // The window's size in pixels (--window WxH): portrait, as on a phone.
     int windowWidth = 450;
     int windowHeight = 800;
+    // The scene's render scale on windows below 1080x1920 (--render-scale S, 0 < S <= 1). A
+    // desktop is always fast enough for the full size; 0.7 shows what a slow phone renders.
+    float renderScale = 1.0f;
     // Whether adverts are always ready or never; unset: ready but for a cool-down after each one.
     std::optional<bool> advertsReady;
     // Adverts play in the overlay even in a script or headless (--ads overlay).

@@ -8,6 +8,7 @@
 #include "app/DesktopSystemInfo.h"
 #include "app/Options.h"
 #include "app/ScriptDriver.h"
+#include "camera/CameraMgr.h"
 #include "engine/FrameLoop.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -178,6 +179,8 @@ int main(int argc, char** argv) {
     InstallRating();
     // The game's start-up runs inside the frame loop from here: tables and managers first load
     // behind the loading screen on the first frames.
+    // Before the camera initialises inside the frame loop: a desktop renders the scene at full size.
+    camera::CameraMgr::Instance().SetSmallScreenScale(options.renderScale);
     game::InstallGamePlan();
     framework::Launch::Instance();
 

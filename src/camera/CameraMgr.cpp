@@ -221,11 +221,20 @@ void CameraMgr::InitResolution() {
     const int width = system.ScreenWidth();
     const int height = system.ScreenHeight();
     const bool large = height >= kFullResolutionHeight && width >= kFullResolutionWidth;
-    renderScale_ = large ? 1.0f : kReducedResolution;
+    renderScale_ = large ? 1.0f : smallScreenScale_;
     ApplyRenderScale();
-    if (large || !m_camera) return;
+    if (!(renderScale_ < 1) || !m_camera) return;
     engine::Log::Info("CameraMgr: the scene renders at " + std::to_string(m_camera->ScenePixels(width)) + "x" +
                       std::to_string(m_camera->ScenePixels(height)));
+}
+
+void CameraMgr::SetSmallScreenScale(float scale) {
+    if (!(scale > 0 && scale <= 1)) {
+        engine::Log::Error("CameraMgr: a render scale must lie in (0, 1], not " + std::to_string(scale) + "; keeping " +
+                           std::to_string(smallScreenScale_));
+        return;
+    }
+    smallScreenScale_ = scale;
 }
 
 void CameraMgr::ApplyRenderScale() {

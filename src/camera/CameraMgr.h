@@ -39,8 +39,9 @@ public:
     static constexpr float kMinOffestTime = 0.1f;
     static constexpr float kFlyInDistancePerLevel = 35;
     static constexpr float kFlyInDuration = 3;
-    // Screens this large render the scene at full size; smaller ones at 70 % of each side,
-    // stretched to fill the screen (the interface stays at full size).
+    // Screens this large render the scene at full size; smaller ones at the small-screen scale of
+    // each side (70 % unless the device says otherwise), stretched to fill the screen (the
+    // interface stays at full size).
     static constexpr int kFullResolutionHeight = 1920;
     static constexpr int kFullResolutionWidth = 1080;
     static constexpr float kReducedResolution = 0.7f;
@@ -59,6 +60,11 @@ public:
     void InitCamera();
     // Once: picks the main camera's render scale for this screen (kept when the rig is bound again).
     void InitResolution();
+    // The scale screens below 1080 x 1920 render the scene at, set before Init: a phone's GPU pays
+    // for every pixel and keeps kReducedResolution; a desktop is always fast enough and sets 1.
+    // A value outside (0, 1] is logged and ignored.
+    void SetSmallScreenScale(float scale);
+    float SmallScreenScale() const { return smallScreenScale_; }
 
     // The upgrade panel was raised (isUp) or lowered; isSmooth is not used.
     void OnChangeUpgrade(bool isUp, bool isSmooth, bool resetRot);
@@ -147,6 +153,7 @@ private:
     void ApplyRenderScale();
 
     float renderScale_ = 1;
+    float smallScreenScale_ = kReducedResolution;
 };
 
 }  // namespace camera

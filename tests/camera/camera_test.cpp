@@ -658,5 +658,24 @@ TEST_F(CameraRigTest, SmallScreensRenderAtSeventyPercent) {
     EXPECT_EQ(Mgr().m_camera->ScenePixels(800), 560);
 }
 
+// A desktop sets the small-screen scale to 1 before start-up; a slow device may ask for less; a
+// scale that would draw nothing or more than the screen is refused and the last one kept.
+TEST_F(CameraRigTest, TheSmallScreenScaleIsTheDevicesChoice) {
+    engine::QuietSystemInfo& system = engine::Services::Instance().QuietSystemService();
+    system.screenWidth = 450;
+    system.screenHeight = 800;
+    struct Case {
+        float scale;
+        int sceneWidth;
+    };
+    for (const Case& c : {Case{1.0f, 450}, Case{0.5f, 225}, Case{0.0f, 225}, Case{1.5f, 225}, Case{-1.0f, 225}}) {
+        Mgr().SetSmallScreenScale(c.scale);
+        Mgr().Init();
+        Mgr().Clear();
+        EXPECT_EQ(Mgr().m_camera->ScenePixels(450), c.sceneWidth) << "asked for " << c.scale;
+    }
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "render scale")) << "a refused scale is reported";
+}
+
 }  // namespace
 }  // namespace camera::test
