@@ -4,6 +4,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
+#include "framework/managers/SoundMgr.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/tools/ToolMgr.h"
 
@@ -32,6 +33,8 @@ void CoinCountProxy::SetData(double _value, std::function<void(CoinCountProxy*)>
         if (txtMoney) txtMoney->text = TextOf(value, isDouble);
     }
     node().SetActive(true);
+    // One soft tick per pay, heard with the pop-up the player sees.
+    framework::SoundMgr::Instance().PlaySound("Income");
     StopRoutine(coDelay);
     coDelay = StartRoutine(DelayHide());
 }

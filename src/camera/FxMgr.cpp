@@ -1,13 +1,18 @@
 #include "camera/FxMgr.h"
 
 #include "camera/CameraLink.h"
+#include "camera/CameraMgr.h"
 #include "camera/FxType.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Node.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "framework/bus/Send.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/tools/ToolMgr.h"
+#include "framework/ui/UIRootTwoD.h"
 
 namespace camera {
 
@@ -85,6 +90,19 @@ engine::Node* FxMgr::ShowFlyText(double amount) {
         RecycleLater(coins);
     }
     return label;
+}
+
+engine::Vec3 FxMgr::SceneFlyPoint(engine::Vec3 world) {
+    engine::Node* panel = framework::UIRootTwoD::Instance().Panel(framework::WindowType::System);
+    const engine::ui::Canvas* canvas = panel ? engine::ui::Canvas::Of(*panel) : nullptr;
+    if (!canvas) return {};
+    const engine::Camera* camera = CameraMgr::Exists() ? CameraMgr::Instance().m_camera : nullptr;
+    if (!camera) return panel->Position();
+    const engine::ISystemInfo& system = engine::Services::Instance().System();
+    const engine::Vec2 screen{static_cast<float>(system.ScreenWidth()), static_cast<float>(system.ScreenHeight())};
+    const engine::Vec3 pixel = camera->WorldToScreenPoint(world, screen);
+    const engine::Vec2 onCanvas = canvas->ScreenToCanvas({pixel.x, pixel.y}) - canvas->Size() * 0.5f;
+    return panel->TransformPoint({onCanvas.x, onCanvas.y, 0});
 }
 
 }  // namespace camera

@@ -46,6 +46,10 @@ public:
     engine::Node* PlayFx(FxType type, engine::Vec3 position, float scale);
     // The text object of OnFlyText; nullptr when its template is missing.
     engine::Node* ShowFlyText(double amount);
+
+    // Where a flying sprite on the system canvas must start to cover a scene point as the main
+    // camera shows it (the centre of the screen without a camera or a canvas).
+    static engine::Vec3 SceneFlyPoint(engine::Vec3 world);
 };
 
 }  // namespace camera

@@ -4,6 +4,7 @@
 #include "combat/boss/DamageNumberProxy.h"
 #include "combat/boss/RenTIProxy.h"
 #include "combat/fight/WeaponProxy.h"
+#include "combat/screens/BossComingWindow.h"
 #include "combat/screens/GameOverWindow.h"
 #include "combat/trails/WindTrailProxy.h"
 #include "engine/template/ComponentRegistry.h"
@@ -20,6 +21,7 @@ void RegisterCombatComponents() {
     DamageNumberProxy::RegisterType();
     // The world opens the stage window by name, so the registry must know it beforehand.
     framework::RegisterWindowType<GameOverWindow>();
+    framework::RegisterWindowType<BossComingWindow>();
 }
 
 }  // namespace combat

@@ -43,6 +43,7 @@ void TopDataWindow::InitCtrl() {
         {"Root/IncomeBg/txtMoney (1)/txtMul", txtMul},
         {"Root/BtnSet", btnSet},
     });
+    if (txtSecondIncome) incomeColor_ = txtSecondIncome->color;
 }
 
 void TopDataWindow::InitBtn() {
@@ -63,6 +64,8 @@ void TopDataWindow::InitMsg() {
     Send::RegisterMsg(SendType::FreshPerIncome, Handler(this, &TopDataWindow::OnIncomeChange));
     Send::RegisterMsg(SendType::WorldChange, Handler(this, &TopDataWindow::OnIncomeChange));
     Send::RegisterMsg(SendType::ChangeScene, Handler(this, &TopDataWindow::OnIncomeChange));
+    Send::RegisterMsg(SendType::StartClearObstacle, Handler(this, &TopDataWindow::OnIncomeChange));
+    Send::RegisterMsg(SendType::ObstacleChange, Handler(this, &TopDataWindow::OnIncomeChange));
     Send::RegisterMsg(SendType::DoubleIncomeOpen, Handler(this, &TopDataWindow::OnDoubleIncomeOpen));
     Send::RegisterMsg(SendType::SetBtnSetting, Handler(this, &TopDataWindow::OnSetBtnSetting));
     Send::RegisterMsg(SendType::ShowFlyCoin, Handler(this, &TopDataWindow::OnShowFlyCoin));
@@ -74,6 +77,8 @@ void TopDataWindow::ClearMsg() {
     Send::UnregisterMsg(SendType::FreshPerIncome, Handler(this, &TopDataWindow::OnIncomeChange));
     Send::UnregisterMsg(SendType::WorldChange, Handler(this, &TopDataWindow::OnIncomeChange));
     Send::UnregisterMsg(SendType::ChangeScene, Handler(this, &TopDataWindow::OnIncomeChange));
+    Send::UnregisterMsg(SendType::StartClearObstacle, Handler(this, &TopDataWindow::OnIncomeChange));
+    Send::UnregisterMsg(SendType::ObstacleChange, Handler(this, &TopDataWindow::OnIncomeChange));
     Send::UnregisterMsg(SendType::DoubleIncomeOpen, Handler(this, &TopDataWindow::OnDoubleIncomeOpen));
     Send::UnregisterMsg(SendType::SetBtnSetting, Handler(this, &TopDataWindow::OnSetBtnSetting));
     Send::UnregisterMsg(SendType::ShowFlyCoin, Handler(this, &TopDataWindow::OnShowFlyCoin));
@@ -93,6 +98,9 @@ void TopDataWindow::RefreshIncome() {
         perSecond = worlds.FactorysPerSecondIncome() * static_cast<double>(worlds.GetBoost());
     }
     SetPlainText(txtSecondIncome, "+" + Amount(perSecond) + "/s");
+    // An obstacle being torn down pauses the payments; the figure waits with them.
+    const bool waiting = economy::WorldMgr::IsObstacleClearing();
+    if (txtSecondIncome) txtSecondIncome->color = waiting ? kIncomeWaitingColor : incomeColor_;
 }
 
 engine::Vec3 TopDataWindow::GetMoneyPos() const {

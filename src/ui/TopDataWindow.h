@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vec3.h"
 #include "framework/bus/MsgArgs.h"
 #include "framework/ui/BaseWindowWrapper.h"
@@ -28,6 +29,8 @@ public:
     static constexpr std::string_view kCashIcon = "money5";
     static constexpr std::string_view kDiamondIcon = "diamond_11";
     static constexpr std::string_view kOtherIcon = "coin_02";
+    // The income figure while an obstacle holds the payments back: the same text, greyed.
+    static constexpr engine::Color kIncomeWaitingColor{0.62f, 0.64f, 0.66f, 1.0f};
 
     // World position of the gold icon (coin effects aim at it).
     engine::Vec3 GetMoneyPos() const;
@@ -72,6 +75,7 @@ private:
     engine::ui::Text* txtSecondIncome = nullptr;
     engine::Node* txtMul = nullptr;
     engine::ui::Button* btnSet = nullptr;
+    engine::Color incomeColor_ = engine::Color::White();  // as laid out, for payments that run
 };
 
 }  // namespace ui

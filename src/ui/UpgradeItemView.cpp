@@ -200,7 +200,16 @@ void UpgradeItemView::FreshBtnUpgradeInfo() {
     const double price = unbought ? floorInfo->GetUnlockCost() : floorInfo->GetUpgradeCost();
     engine::ui::Text* shown = unbought ? txtUnlockMoney : txtUpCost;
     engine::ui::Button* governed = unbought ? btnUnlock : btnUpgrade;
-    SetPlainText(shown, framework::ToolMgr::ACNum(price, false, 3));
+    // A floor given away (the first one) says so rather than asking for "0", without a coin.
+    const bool free = price <= 0;
+    if (free) {
+        framework::Util::SetText(shown, kFreeKey);
+    } else {
+        SetPlainText(shown, framework::ToolMgr::ACNum(price, false, 3));
+    }
+    if (shown) {
+        if (engine::Node* coin = shown->node().Find(kPriceCoinPath)) SetVisible(coin, !free);
+    }
     if (governed) governed->interactable = price <= Gold();
     RefreshButtonsVisible();
 }

@@ -32,7 +32,11 @@ namespace ui {
 // diamond and flies towards the mini-game button.
 class UpgradeItemView {
 public:
-    static constexpr std::string_view kBlockedTip = "You must clear the obstacles first!";
+    // A bought floor waits for the boss, and so does the next floor's purchase: the fight
+    // tornado's strength is what the player can raise now.
+    static constexpr std::string_view kBlockedTip = "Upgrade your tornado to beat the boss!";
+    static constexpr std::string_view kFreeKey = "Free";
+    static constexpr std::string_view kPriceCoinPath = "imgCoin";
     static constexpr std::string_view kLevelKey = "LV:{0}";
     static constexpr std::string_view kMaxKey = "Max";
     static constexpr std::string_view kRankSprite = "ranking";

@@ -69,7 +69,7 @@ TEST_F(FloorPanelScriptTest, TheFreeFloorIsUpgradedUntilTheSecondIsBoughtAndItsB
     const json& bought = lines[4];
     EXPECT_EQ(bought["floors"], json::array({10, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_NEAR(bought["gold"].get<double>(), ready["gold"].get<double>() - 8000.0, 1e-6);
-    EXPECT_EQ(lines[5]["text"], "You must clear the obstacles first!");
+    EXPECT_EQ(lines[5]["text"], "Upgrade your tornado to beat the boss!");
 
     // What the save holds afterwards.
     engine::KeyValueStore& store = engine::KeyValueStore::Instance();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "camera/FxType.h"
 #include "camera/SkyBoxProxy.h"
 #include "camera/SkyMaterialAsset.h"
+#include "economy/WorldMgr.h"
 #include "engine/FrameLoop.h"
 #include "engine/Log.h"
 #include "engine/anim/Animator.h"
@@ -18,8 +20,10 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 #include "framework/bus/Send.h"
 #include "framework/data/RefDataMgr.h"
@@ -130,6 +134,43 @@ TEST_F(EffectsTest, TheSameAmountKeepsItsTextAndDoubleIncomeRewritesIt) {
     EXPECT_EQ(proxy->txtMoney->text, "<sprite=0>+200 x2");
     proxy->SetData(300, nullptr);
     EXPECT_EQ(proxy->txtMoney->text, "<sprite=0>+300 x2");
+}
+
+// A floor pays every GAIN_TIME seconds at the same spot, so a pop-up that still shows when the
+// next one comes reads as a grey ghost behind it.
+TEST_F(EffectsTest, ThePopUpHasFadedOutBeforeTheSameFloorPaysAgain) {
+    engine::Node* popup = ObjectPool::Instance().Get("Particle", "CoinCount", false);
+    auto* proxy = popup->GetComponent<CoinCountProxy>();
+    auto* group = popup->Find(CoinCountProxy::kTextPath)->GetComponent<engine::ui::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    proxy->SetData(2820, nullptr);
+    RunFrames(1.0f);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f) << "readable for its first second";
+    RunFrames(economy::WorldMgr::GAIN_TIME - 1.0f - 0.05f);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    // Shown again by the next pay, it is fully there from the start.
+    proxy->SetData(2820, nullptr);
+    RunFrames(0.1f);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+}
+
+// The text box must hold the longest pop-up on one line even while the pop scales it up from
+// nothing, when the font is drawn at whole pixels and may take up to twice its share of the box.
+TEST_F(EffectsTest, ThePopUpsBoxHoldsItsLongestTextOnOneLine) {
+    engine::Node* popup = ObjectPool::Instance().Get("Particle", "CoinCount", false);
+    auto* proxy = popup->GetComponent<CoinCountProxy>();
+    auto* rect = popup->Find(CoinCountProxy::kTextPath)->GetComponent<engine::ui::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    size_t longest = 0;
+    for (double amount = 999.99; amount < 1e300; amount *= 10) {
+        longest = std::max(longest, engine::ui::PlainText(engine::ui::ParseRichText(CoinCountProxy::TextOf(amount, true))).size());
+    }
+    ASSERT_GE(longest, std::string("+999.99K x2").size());
+    // DejaVu Sans advances stay under 0.65 em for these characters; the coin is one em.
+    const float fontSize = static_cast<float>(proxy->txtMoney->fontSize);
+    const float widest = (static_cast<float>(longest) * 0.65f + 1.0f) * fontSize;
+    EXPECT_GE(rect->sizeDelta.x, 2 * widest) << longest << " characters";
+    EXPECT_FALSE(proxy->txtMoney->bestFit) << "a shrinking amount would jump in size between pays";
 }
 
 TEST_F(EffectsTest, ClearingThePopUpEarlyStopsItsTimer) {

@@ -6,6 +6,7 @@
 
 #include "combat/CityLink.h"
 #include "combat/boss/BossInfo.h"
+#include "combat/boss/DamageNumberProxy.h"
 #include "combat/boss/RenTIProxy.h"
 #include "combat/boss/RendererBounds.h"
 #include "engine/Random.h"
@@ -167,7 +168,7 @@ void BossView::ShowDamageNumber(int damage, float scale) {
     engine::Node* number = framework::ObjectPool::Instance().Get("Other", "HP", damagePoint, false);
     if (!number) return;
     number->SetParent(damagePoint, false);
-    number->SetLocalPosition({0, 0, 0});
+    number->SetLocalPosition({0, DamageNumberStartY(scale), 0});
     number->SetLocalScale(1.0f);
     number->SetLocalRotation(engine::Quat::Identity());
     number->SetActive(true);
@@ -175,6 +176,7 @@ void BossView::ShowDamageNumber(int damage, float scale) {
         if (auto* text = textNode->GetComponent<engine::ui::Text>()) WriteDamageText(text->text, damage);
         textNode->SetLocalScale(scale);
     }
+    if (auto* rise = number->GetComponent<DamageNumberProxy>()) rise->Rise(DamageNumberRise(scale));
 }
 
 void BossView::CheckDeath() {

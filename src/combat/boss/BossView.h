@@ -33,6 +33,18 @@ public:
     static constexpr float TORNADO_NUMBER_SCALE = 1.5f;
     static constexpr float METEORITE_NUMBER_SCALE = 3.0f;
     static constexpr float RELEASE_DELAY = 2.0f;
+    // A damage number stays on the figure: from the anchor "Canvas/HP" it rose over the top bar
+    // of the screen whenever the camera framed the boss high. It starts with its lower edge
+    // DAMAGE_NUMBER_FLOOR below the anchor (canvas units) and rises DAMAGE_NUMBER_RISE at the
+    // tornado's size, less when bigger, so that its top ends level with the hit-point bar.
+    static constexpr float DAMAGE_NUMBER_FLOOR = -180;
+    static constexpr float DAMAGE_NUMBER_RISE = 60;
+    static constexpr float DAMAGE_NUMBER_HALF_HEIGHT = 20;
+    // The number's local height under the anchor at its start, and how far it rises, at a scale.
+    static float DamageNumberStartY(float scale) { return DAMAGE_NUMBER_FLOOR + DAMAGE_NUMBER_HALF_HEIGHT * scale; }
+    static float DamageNumberRise(float scale) {
+        return scale > 0 ? DAMAGE_NUMBER_RISE * TORNADO_NUMBER_SCALE / scale : DAMAGE_NUMBER_RISE;
+    }
 
     // The stand distance from the tornado by boss index (0 outside 1..10).
     static float DistanceFor(int index);

@@ -4,13 +4,21 @@
 #include <string>
 
 #include "combat/boss/BossMgr.h"
+#include "camera/FxMgr.h"
+#include "camera/FxType.h"
+#include "combat/boss/BossInfo.h"
 #include "combat/fight/TornadoFightMgr.h"
 #include "combat/obstacle/ObstacleMgr.h"
+#include "combat/screens/BossComingWindow.h"
 #include "economy/WorldMgr.h"
 #include "engine/Random.h"
+#include "engine/scene/Node.h"
 #include "framework/bus/Send.h"
 #include "framework/core/CoDelegator.h"
+#include "framework/managers/CurrencyMgr.h"
+#include "framework/managers/SoundMgr.h"
 #include "framework/pool/ObjectPool.h"
+#include "framework/ui/WindowMgr.h"
 
 namespace combat {
 
@@ -29,7 +37,7 @@ void BossViewMgr::Clear() {
 }
 
 void BossViewMgr::InitMsg() {
-    Send::RegisterMsg(SendType::AddBoss, Handler(this, &BossViewMgr::FreshBoss));
+    Send::RegisterMsg(SendType::AddBoss, Handler(this, &BossViewMgr::OnAddBoss));
     Send::RegisterMsg(SendType::WorldChangeOver, Handler(this, &BossViewMgr::FreshBoss));
     Send::RegisterMsg(SendType::TornadoAttack, Handler(this, &BossViewMgr::DoDamage));
     Send::RegisterMsg(SendType::TornadoAttackRate, Handler(this, &BossViewMgr::DoDamageRate));
@@ -37,7 +45,7 @@ void BossViewMgr::InitMsg() {
 }
 
 void BossViewMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::AddBoss, Handler(this, &BossViewMgr::FreshBoss));
+    Send::UnregisterMsg(SendType::AddBoss, Handler(this, &BossViewMgr::OnAddBoss));
     Send::UnregisterMsg(SendType::WorldChangeOver, Handler(this, &BossViewMgr::FreshBoss));
     Send::UnregisterMsg(SendType::TornadoAttack, Handler(this, &BossViewMgr::DoDamage));
     Send::UnregisterMsg(SendType::TornadoAttackRate, Handler(this, &BossViewMgr::DoDamageRate));
@@ -71,6 +79,30 @@ void BossViewMgr::DropRecycledViews() {
 
 void BossViewMgr::FreshBoss(const framework::MsgArgs& /*args*/) { InitBoss(); }
 
+// Only a boss that has just been built arrives; one found again (a world switched back) was
+// announced when it came.
+void BossViewMgr::OnAddBoss(const framework::MsgArgs& /*args*/) {
+    const economy::WorldInfo* world = economy::CurrentWorld();
+    const bool known = world && bossViewDic.contains(world->worldID);
+    InitBoss();
+    if (!known && curBossView) AnnounceBoss();
+}
+
+void BossViewMgr::AnnounceBoss() {
+    framework::WindowMgr::Instance().OpenWindow(BossComingWindow::kName);
+    framework::SoundMgr::Instance().PlaySound("BossComing");
+}
+
+void BossViewMgr::SendOff(const BossView& view) {
+    const engine::Node* heart = view.Point ? view.Point : view.go;
+    const engine::Vec3 position = heart->Position();
+    const int index = view.info ? view.info->Index : 0;
+    Send::SendMsg(SendType::FxPlay, camera::FxType::Explode, position, DeathBurstScale(index));
+    Send::SendMsg(SendType::ShowFlyCoin, static_cast<int>(framework::CurrencyType::Cash),
+                  camera::FxMgr::SceneFlyPoint(position), DEATH_COIN_COUNT);
+    framework::SoundMgr::Instance().PlaySound("BossDeath");
+}
+
 void BossViewMgr::DoDamage(const framework::MsgArgs& args) {
     if (!curBossView) return;
     StartWindTrailLoop();
@@ -83,6 +115,7 @@ void BossViewMgr::DoDamageRate(const framework::MsgArgs& args) {
 
 void BossViewMgr::BossDeath(const framework::MsgArgs& /*args*/) {
     StopWindTrailLoop();
+    if (curBossView) SendOff(*curBossView);
     if (const economy::WorldInfo* world = economy::CurrentWorld()) {
         if (const auto found = bossViewDic.find(world->worldID); found != bossViewDic.end()) {
             dyingViews_.push_back(std::move(found->second));

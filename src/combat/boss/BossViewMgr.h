@@ -23,6 +23,12 @@ public:
     static constexpr float WIND_TRAIL_INTERVAL_RANGE_RATE = 0.2f;
     // Where meteorites fly when there is no boss.
     static constexpr engine::Vec3 NO_BOSS_DAMAGE_POS{50, 12, -10};
+    // The send-off of a beaten boss: coins that fly from it to the gold counter, and the size of
+    // its burst (an explosion grown with the boss's index, well above a meteorite's).
+    static constexpr int DEATH_COIN_COUNT = 8;
+    static constexpr float DEATH_BURST_BASE = 4.0f;
+    static constexpr float DEATH_BURST_PER_INDEX = 1.0f;
+    static float DeathBurstScale(int index) { return DEATH_BURST_BASE + DEATH_BURST_PER_INDEX * static_cast<float>(index); }
 
     void Init();
     void Clear();
@@ -45,6 +51,11 @@ private:
     void DropRecycledViews();
 
     void FreshBoss(const framework::MsgArgs& args);
+    void OnAddBoss(const framework::MsgArgs& args);
+    // The banner and the sound of a boss that has just arrived.
+    static void AnnounceBoss();
+    // The burst, the coins and the sound of a boss that has just been beaten.
+    static void SendOff(const BossView& view);
     void DoDamage(const framework::MsgArgs& args);
     void DoDamageRate(const framework::MsgArgs& args);
     void BossDeath(const framework::MsgArgs& args);

@@ -14,11 +14,13 @@ void DamageNumberProxy::RegisterType() {
         .Field("lifeTime", &DamageNumberProxy::lifeTime);
 }
 
-void DamageNumberProxy::OnEnable() {
+void DamageNumberProxy::OnEnable() { Rise(riseHeight); }
+
+void DamageNumberProxy::Rise(float height) {
     tween_.Kill();
     engine::Node* self = &node();
     // The number's owner places it first; the rise starts from there on the next step.
-    tween_ = engine::tween::LocalMoveY(self, riseHeight, lifeTime)
+    tween_ = engine::tween::LocalMoveY(self, height, lifeTime)
                  .SetRelative()
                  .SetEase(engine::Ease::OutQuad)
                  .OnComplete([self] { framework::ObjectPool::Instance().Recycle(self); });

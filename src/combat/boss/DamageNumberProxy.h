@@ -13,6 +13,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // Starts the rise again from where the number is now, by height instead of riseHeight.
+    void Rise(float height);
 
     float riseHeight = 60;
     float lifeTime = 0.8f;
