@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "framework/bus/Handler.h"
 #include "framework/bus/Send.h"
+#include "framework/data/RefWorld.h"
 #include "framework/managers/CurrencyMgr.h"
 #include "framework/managers/SoundMgr.h"
 #include "framework/tools/ToolMgr.h"
@@ -35,9 +36,14 @@ int ThemeNumber(int currentWorld) {
 
 std::string NewSceneWindow::IconName(int currentWorld) { return "World_" + std::to_string(ThemeNumber(currentWorld)); }
 
+std::string NewSceneWindow::NameKey(const economy::WorldInfo* world) {
+    return world && world->refWorld ? world->refWorld->WorldName : std::string();
+}
+
 void NewSceneWindow::InitCtrl() {
     btnUnlock = FindCtrl<engine::ui::Button>("Root/Bg/btnUnlock");
     txtMoney = FindCtrl<engine::ui::Text>("Root/Bg/btnUnlock/Text");
+    txtName = FindCtrl<engine::ui::Text>("Root/Bg/txtName");
     imgNot = FindCtrl("Root/Bg/btnUnlock/Not");
     btnBack = FindCtrl<engine::ui::Button>("Root/Bg/btnBack");
     imgIcon = FindCtrl<engine::ui::Image>("Root/Bg/Mask/imgIcon");
@@ -61,6 +67,8 @@ void NewSceneWindow::OnPreOpen() {
     }
     SetPlainText(txtMoney, framework::ToolMgr::ACNum(cost, false, 3));
     if (imgIcon) framework::Util::SetSprite(imgIcon, IconName(current), "UI");
+    // The city on sale by its name, so the player knows where the purchase leads.
+    if (txtName) framework::Util::SetText(txtName, NameKey(worldInfo));
     RefreshAffordable();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "framework/bus/MsgArgs.h"
@@ -27,6 +28,8 @@ public:
 
     // The picture of the world after `currentWorld`: "World_1" .. "World_3".
     static std::string IconName(int currentWorld);
+    // The language key of the world's name: its world-table name; empty without a row.
+    static std::string NameKey(const economy::WorldInfo* world);
 
     void OnUnlockClick();
     void OnBackClick();
@@ -45,6 +48,7 @@ public:
     engine::ui::Button* BtnUnlock() const { return btnUnlock; }
     engine::ui::Button* BtnBack() const { return btnBack; }
     const engine::ui::Text* TxtMoney() const { return txtMoney; }
+    const engine::ui::Text* TxtName() const { return txtName; }
     engine::Node* ImgNot() const { return imgNot; }
     const engine::ui::Image* ImgIcon() const { return imgIcon; }
 
@@ -53,6 +57,7 @@ private:
 
     engine::ui::Button* btnUnlock = nullptr;
     engine::ui::Text* txtMoney = nullptr;
+    engine::ui::Text* txtName = nullptr;
     engine::Node* imgNot = nullptr;
     engine::ui::Button* btnBack = nullptr;
     engine::ui::Image* imgIcon = nullptr;

@@ -49,11 +49,29 @@ std::string ResetFloorWindow::ProfitText(int n) {
 
 void ResetFloorWindow::Refresh() {
     if (!floorInfo) return;
-    const int n = floorInfo->PrestigeLv() + 1;
-    if (imgIcon) framework::Util::SetSprite(imgIcon, "ranking" + std::to_string(n), "UI");
-    framework::Util::SetText(txtCurStage, kCurStageKey, {floorInfo->PrestigeLv()});
-    framework::Util::SetText(txtNextStage, kNextStageKey, {n});
-    SetPlainText(txtProfit, ProfitText(n));
+    const int done = floorInfo->PrestigeLv();
+    framework::Util::SetText(txtCurStage, kCurStageKey, {StageOf(done)});
+    // A floor without a prestige left is never offered one; its button stays dead.
+    const bool offer = !floorInfo->IsPrestigeMax();
+    if (btnReset) btnReset->interactable = offer;
+    if (offer) {
+        ShowOffer(done + 1);
+    } else {
+        ShowLastStage(done);
+    }
+}
+
+void ResetFloorWindow::ShowOffer(int prestige) {
+    if (imgIcon) framework::Util::SetSprite(imgIcon, "ranking" + std::to_string(prestige), "UI");
+    framework::Util::SetText(txtNextStage, kNextStageKey, {StageOf(prestige)});
+    SetPlainText(txtProfit, ProfitText(prestige));
+}
+
+// No stage beyond the last and no gain: the badge is the one the floor already wears.
+void ResetFloorWindow::ShowLastStage(int prestiges) {
+    if (imgIcon && prestiges > 0) framework::Util::SetSprite(imgIcon, "ranking" + std::to_string(prestiges), "UI");
+    framework::Util::SetText(txtNextStage, kNoNextStageKey);
+    SetPlainText(txtProfit, "");
 }
 
 void ResetFloorWindow::OnCloseClick() {

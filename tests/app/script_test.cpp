@@ -407,8 +407,8 @@ TEST_F(ScriptGameTest, AColdStartLoadsIntoTheCity) {
     const nlohmann::json& loading = run.lines[0];
     EXPECT_EQ(loading["state"], "Loading");
     EXPECT_EQ(loading["windows"], nlohmann::json::array({"LoadingWindow"}));
-    EXPECT_EQ(run.lines[1], (nlohmann::json{{"path", "Win_LoadingWindow/Root/txtTitle"}, {"text", "Tornado City"}}));
-    EXPECT_EQ(run.lines[2]["text"], "Tornado City") << "found through ** as well";
+    EXPECT_EQ(run.lines[1], (nlohmann::json{{"path", "Win_LoadingWindow/Root/txtLoading"}, {"text", "Loading..."}}));
+    EXPECT_EQ(run.lines[2]["text"], "Loading...") << "found through ** as well";
 
     const nlohmann::json& city = run.lines[3];
     EXPECT_EQ(city["state"], "Main");

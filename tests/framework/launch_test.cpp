@@ -19,6 +19,8 @@
 #include "economy/WorldMgr.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/bus/Handler.h"
 #include "framework/bus/Send.h"
 #include "framework/core/CoDelegator.h"
@@ -287,11 +289,30 @@ TEST_F(LaunchTest, TheLoadingScreenWaitsForInitialisationHoweverLongItTakes) {
     EXPECT_EQ(State(), GameState::Loading);
     const auto* fill = Loading()->node().Find(LoadingWindow::kProgressPath)->GetComponent<engine::ui::Image>();
     EXPECT_LE(fill->FillAmount(), LoadingWindow::kWaitingFill);
+    const auto* percent = Loading()->node().Find(LoadingWindow::kPercentPath)->GetComponent<engine::ui::Text>();
+    EXPECT_EQ(percent->text, "90%") << "the figure never promises more than the bar";
+    // The sweeping light stays on the filled part of the bar.
+    const auto* clip = Loading()->node().Find(LoadingWindow::kSheenClipPath)->GetComponent<engine::ui::RectTransform>();
+    const auto* fillRect = fill->node().GetComponent<engine::ui::RectTransform>();
+    EXPECT_NEAR(clip->Size().x, fillRect->Size().x * fill->FillAmount(), 1e-3);
 
     launch.isInit = true;
     Frame();
     EXPECT_EQ(State(), GameState::Main);
     EXPECT_FLOAT_EQ(fill->FillAmount(), 1.0f);
+    EXPECT_EQ(percent->text, "100%");
+    EXPECT_NEAR(clip->Size().x, fillRect->Size().x, 1e-3);
+}
+
+TEST(LoadingPercentTest, TheFigureIsTheFillInWholePercent) {
+    struct Case {
+        float progress;
+        const char* text;
+    };
+    for (const Case& c : {Case{0, "0%"}, Case{0.004f, "0%"}, Case{0.456f, "46%"}, Case{0.9f, "90%"}, Case{1, "100%"},
+                          Case{-1, "0%"}, Case{2, "100%"}}) {
+        EXPECT_EQ(LoadingWindow::PercentText(c.progress), c.text) << c.progress;
+    }
 }
 
 TEST_F(LaunchTest, OnlyTheCameraStepsRunBeforeTheFirstSwitchToMain) {

@@ -1,10 +1,12 @@
 #include "framework/flow/LoadingWindow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/Log.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/bus/Handler.h"
 #include "framework/bus/Send.h"
@@ -21,6 +23,8 @@ void LoadingWindow::RegisterType() { RegisterWindow<LoadingWindow>().Field("wait
 void LoadingWindow::InitCtrl() {
     imgFill_ = FindCtrl<engine::ui::Image>(kProgressPath);
     txtLoading_ = FindCtrl<engine::ui::Text>(kLoadingTextPath);
+    txtPercent_ = FindCtrl<engine::ui::Text>(kPercentPath);
+    sheenClip_ = FindCtrl<engine::ui::RectTransform>(kSheenClipPath);
 }
 
 // isMain is not reset here: the mini-game's SetIsMain may come just before this opening.
@@ -74,10 +78,24 @@ void LoadingWindow::Complete() {
     }
 }
 
-void LoadingWindow::RefreshProgress() {
-    if (!imgFill_) return;
+float LoadingWindow::ShownProgress() const {
     const float shown = waitTime > 0 ? std::clamp(curTime / waitTime, 0.0f, 1.0f) : 1.0f;
-    imgFill_->SetFillAmount(Launch::IsInit() ? shown : std::min(shown, kWaitingFill));
+    return Launch::IsInit() ? shown : std::min(shown, kWaitingFill);
+}
+
+std::string LoadingWindow::PercentText(float progress) {
+    return std::to_string(std::lround(std::clamp(progress, 0.0f, 1.0f) * 100)) + "%";
+}
+
+void LoadingWindow::RefreshProgress() {
+    const float shown = ShownProgress();
+    if (txtPercent_) txtPercent_->text = PercentText(shown);
+    if (!imgFill_) return;
+    imgFill_->SetFillAmount(shown);
+    if (!sheenClip_) return;
+    if (auto* fillRect = imgFill_->node().GetComponent<engine::ui::RectTransform>()) {
+        sheenClip_->SetSize({fillRect->Size().x * shown, fillRect->Size().y});
+    }
 }
 
 // Whoever reports progress asks for the bar to be redrawn now rather than next frame.

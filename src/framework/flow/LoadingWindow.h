@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "framework/bus/MsgArgs.h"
@@ -7,6 +8,7 @@
 
 namespace engine::ui {
 class Image;
+class RectTransform;
 class Text;
 }  // namespace engine::ui
 
@@ -21,6 +23,9 @@ public:
     static constexpr std::string_view kName = "LoadingWindow";
     static constexpr std::string_view kProgressPath = "Root/Progress/imgFill";
     static constexpr std::string_view kLoadingTextPath = "Root/txtLoading";
+    static constexpr std::string_view kPercentPath = "Root/Progress/txtPercent";
+    // The light sweeping over the bar is clipped to the filled part, so it never runs ahead.
+    static constexpr std::string_view kSheenClipPath = "Root/Progress/SheenClip";
     static constexpr std::string_view kLoadingKey = "Loading...";
     // How far the bar goes while the managers are still initialising.
     static constexpr float kWaitingFill = 0.9f;
@@ -49,6 +54,11 @@ public:
     void ClearMsg() override;
     void Update(float dt) override;
 
+    // The bar's fill as shown: time over waitTime, held short of full until start-up is done.
+    float ShownProgress() const;
+    // "0%" .. "100%", the shown fill rounded to whole percent.
+    static std::string PercentText(float progress);
+
 private:
     void Complete();
     void RefreshProgress();
@@ -56,6 +66,8 @@ private:
 
     engine::ui::Image* imgFill_ = nullptr;
     engine::ui::Text* txtLoading_ = nullptr;
+    engine::ui::Text* txtPercent_ = nullptr;
+    engine::ui::RectTransform* sheenClip_ = nullptr;
 };
 
 }  // namespace framework
