@@ -14,9 +14,11 @@ Atlas "UI" -- every sprite the game code sets by name (SetSprite(image, name, "U
   1000_1 .. 1000_10, 1001_1 .. 1001_10, 1002_1 .. 1002_10
                          floor icons, FloorInfo::GetIcon() = "{theme}_{index}", theme world
                          1000-1002, index 1-10 (upgrade panel rows)
-  World_1 .. World_3     next-world picture of the new world window (theme number 1-3)
+  World_1 .. World_3     next-world picture of the new world window (theme number 1-3: the
+                         downtown, suburb and harbour cities that tools/gen_city.py builds)
   ranking1 .. ranking10  prestige badge of a floor row ("ranking" + prestige count) and of the
-                         prestige window ("ranking" + next count); a floor allows at most 10
+                         prestige window ("ranking" + next count); a floor allows at most 10;
+                         badge n shows n + 1, the stage the floor stands in after n prestiges
   money5                 the gold coin: fly coins of the top bar and mini-game result, spin wheel
                          coin segment, speed-boost reward's second icon
   coin_02                fly coin of any other currency type
@@ -67,6 +69,10 @@ Atlas "Common" -- window chrome shared by every window layout:
   spin_needle            the spin window's pointer over the wheel's top
   mask_circle            round mask
   cloud                  loading-screen cloud, white so the layout's tint and alpha show
+  logo_tornado           the title of the loading screen: lettering over a swirling funnel
+  loading_fill, loading_sheen   the loading screen's bar: its fill (drawn at the bar's size, as a
+                         Filled image cuts rather than slices) and the light sweeping over it
+  loading_skyline        the loading screen's city along the bottom edge
 """
 
 import json
@@ -405,104 +411,371 @@ def windows(c, x0, y0, x1, y1, cols, rows, color):
 
 
 def draw_floor_icon(c, theme, index):
+    """The icon of floor `index` of `theme`: one picture per floor name of floor.txt, drawn in the
+    theme's colours (1000 the town's shops, 1001 the harbour, 1002 the fun park)."""
     walls, roof, win, ground = THEMES[theme]
     wall = walls[(index - 1) % len(walls)]
     W, H = c.w, c.h
     base = H - 10
     c.flat(ellipse(8, base - 6, W - 8, base + 6), (0, 0, 0, 50))
-    kind = index
-    if kind == 1:      # cottage
-        c.shape(rrect(22, 50, W - 22, base, 4), wall)
-        c.shape(poly([(14, 54), (W / 2, 20), (W - 14, 54)]), roof)
-        c.shape(rrect(W / 2 - 9, base - 26, W / 2 + 9, base, 3), BROWN, drop=1)
-        windows(c, 26, 58, W / 2 - 12, 74, 1, 1, win)
-        windows(c, W / 2 + 12, 58, W - 26, 74, 1, 1, win)
-    elif kind == 2:    # shop with an awning
-        c.shape(rrect(16, 40, W - 16, base, 4), wall)
-        stripes = [rrect(12 + i * (W - 24) / 5, 34, 12 + (i + 1) * (W - 24) / 5, 52, 3) for i in range(5)]
-        for i, f in enumerate(stripes):
-            c.shape(f, roof if i % 2 == 0 else WHITE, outline=1, drop=1, inner=False)
-        windows(c, 22, 58, W - 22, 78, 2, 1, win)
-        c.shape(rrect(W / 2 - 8, 66, W / 2 + 8, base, 2), BROWN, drop=0)
-    elif kind == 3:    # domed cafe
-        c.shape(ellipse(20, 18, W - 20, 70), roof)
-        c.shape(rrect(18, 44, W - 18, base, 5), wall)
-        windows(c, 24, 52, W - 24, 76, 3, 1, win)
-    elif kind == 4:    # apartments
-        c.shape(rrect(20, 18, W - 20, base, 5), wall)
-        c.shape(rrect(16, 14, W - 16, 24, 3), roof)
-        windows(c, 26, 28, W - 26, base - 6, 3, 4, win)
-    elif kind == 5:    # factory
-        c.shape(rrect(W - 34, 10, W - 22, 50, 3), GREY)
-        c.shape(rrect(W - 36, 8, W - 20, 14, 2), RED, drop=0)
-        teeth = [(12, 46)] + [p for i in range(3) for p in ((12 + i * 24, 32), (12 + (i + 1) * 24, 46))]
-        c.shape(poly(teeth + [(84, base), (12, base)]), wall)
-        windows(c, 18, 54, W - 18, 70, 4, 1, win)
-        c.shape(rrect(W / 2 - 10, 72, W / 2 + 10, base, 2), shade(GREY, 0.8), drop=0)
-    elif kind == 6:    # office block
-        c.shape(rrect(24, 10, W - 24, base, 5), wall)
-        windows(c, 28, 16, W - 28, base - 4, 2, 6, win)
-    elif kind == 7:    # bank with columns
-        c.shape(rrect(14, 70, W - 14, base, 2), shade(wall, 0.9))
-        c.shape(poly([(12, 40), (W / 2, 16), (W - 12, 40)]), roof)
-        c.shape(rrect(16, 38, W - 16, 46, 2), wall)
-        for i in range(4):
-            x = 22 + i * (W - 44) / 3
-            c.shape(rrect(x - 4, 46, x + 4, 72, 1), CREAM, outline=1, drop=0)
-        draw_coin(c, W / 2, 31, 6)
-    elif kind == 8:    # skyscraper with an antenna
-        c.shape(rrect(W / 2 - 2, 4, W / 2 + 2, 20, 1), GREY, outline=1, drop=0)
-        c.flat(ellipse(W / 2 - 4, 2, W / 2 + 4, 10), RED)
-        c.shape(rrect(32, 18, W - 32, base, 4), wall)
-        c.shape(rrect(26, 44, W - 26, base, 4), shade(wall, 0.9))
-        windows(c, 36, 22, W - 36, 42, 2, 2, win)
-        windows(c, 30, 48, W - 30, base - 4, 3, 4, win)
-    elif kind == 9:    # stadium
-        c.shape(ellipse(10, 34, W - 10, base + 4), wall)
-        c.shape(ellipse(20, 28, W - 20, 54), roof)
-        c.shape(ellipse(28, 32, W - 28, 50), (110, 200, 90, 255), outline=1, drop=0)
-        windows(c, 18, 60, W - 18, 74, 5, 1, win)
-    else:              # twin towers
-        for x0 in (18, W / 2 + 4):
-            c.shape(rrect(x0, 10, x0 + W / 2 - 22, base, 4), wall)
-            windows(c, x0 + 3, 16, x0 + W / 2 - 25, base - 4, 2, 6, win)
-        c.shape(rrect(W / 2 - 8, 44, W / 2 + 8, 52, 2), roof, drop=1)
+    FLOOR_ICONS[theme][index - 1](c, W, base, wall, roof, win)
     # the theme's mark on the ground
     c.shape(rrect(10, base - 4, W - 10, base + 2, 3), ground, outline=1, drop=1, rim=False)
 
 
+def _awning(c, x0, x1, y, colour, n=5, depth=14):
+    for i in range(n):
+        c.shape(rrect(x0 + i * (x1 - x0) / n, y, x0 + (i + 1) * (x1 - x0) / n, y + depth, 3),
+                colour if i % 2 == 0 else WHITE, outline=1, drop=1, inner=False)
+
+
+def _shop(c, W, base, wall, roof, win, top=40):
+    c.shape(rrect(16, top, W - 16, base, 4), wall)
+    _awning(c, 12, W - 12, top - 6, roof)
+    windows(c, 22, top + 16, W - 22, top + 34, 2, 1, win)
+
+
+def icon_lemonade(c, W, base, wall, roof, win):
+    c.shape(rrect(18, 56, W - 18, base, 3), YELLOW)
+    _awning(c, 14, W - 14, 30, RED, 4, 12)
+    c.shape(rrect(22, 42, 26, 56, 1), BROWN, drop=0)
+    c.shape(rrect(W - 26, 42, W - 22, 56, 1), BROWN, drop=0)
+    c.shape(rrect(38, 44, 58, 58, 4), (255, 240, 120, 255), outline=1, drop=0)
+    c.flat(ellipse(44, 40, 54, 48), (120, 200, 60, 255))
+
+
+def icon_newsstand(c, W, base, wall, roof, win):
+    _shop(c, W, base, wall, GREEN, win, 36)
+    for i, col in enumerate((WHITE, CREAM, WHITE)):
+        c.shape(rrect(24 + i * 16, 66, 36 + i * 16, base - 2, 1), col, outline=1, drop=0)
+        c.flat(rrect(26 + i * 16, 70, 34 + i * 16, 72, 0), GREY)
+
+
+def icon_bakery(c, W, base, wall, roof, win):
+    _shop(c, W, base, wall, roof, win, 42)
+    c.shape(ellipse(30, 14, 66, 36), (226, 170, 90, 255))  # a loaf on the sign
+    for x in (38, 48, 58):
+        c.flat(rrect(x - 2, 20, x + 1, 30, 1), shade((226, 170, 90, 255), 0.7))
+
+
+def icon_coffee(c, W, base, wall, roof, win):
+    _shop(c, W, base, wall, BROWN, win, 44)
+    c.shape(rrect(32, 14, 60, 38, 5), WHITE)
+    c.shape(ellipse(56, 20, 68, 32), WHITE, drop=0)
+    c.flat(ellipse(35, 15, 57, 21), (120, 70, 40, 255))
+
+
+def icon_grocery(c, W, base, wall, roof, win):
+    _shop(c, W, base, wall, GREEN, win, 38)
+    for x, col in ((26, RED), (40, ORANGE), (54, YELLOW), (68, GREEN)):
+        c.shape(ellipse(x - 6, 66, x + 6, 78), col, outline=1, drop=0)
+
+
+def icon_pizzeria(c, W, base, wall, roof, win):
+    _shop(c, W, base, wall, RED, win, 50)
+    c.shape(poly([(W / 2, 44), (22, 12), (W - 22, 12)]), (250, 200, 90, 255))
+    for x, y in ((40, 20), (56, 20), (48, 30)):
+        c.flat(ellipse(x - 4, y - 4, x + 4, y + 4), RED)
+
+
+def icon_cinema(c, W, base, wall, roof, win):
+    c.shape(rrect(14, 34, W - 14, base, 4), PURPLE)
+    c.shape(rrect(20, 14, W - 20, 36, 4), NAVY)
+    for i in range(6):
+        c.flat(ellipse(24 + i * 9, 22, 29 + i * 9, 27), YELLOW)
+    c.shape(rrect(30, 54, W - 30, base, 3), RED, drop=0)
+
+
+def icon_hotel(c, W, base, wall, roof, win):
+    c.shape(rrect(20, 14, W - 20, base, 4), wall)
+    c.shape(rrect(28, 8, W - 28, 20, 3), RED)
+    c.text(W / 2, 14, "H", 10, WHITE)
+    windows(c, 26, 24, W - 26, base - 18, 3, 4, win)
+    c.shape(rrect(W / 2 - 10, base - 16, W / 2 + 10, base, 2), GOLD, drop=0)
+
+
+def icon_bank(c, W, base, wall, roof, win):
+    c.shape(rrect(14, 70, W - 14, base, 2), shade(CREAM, 0.9))
+    c.shape(poly([(12, 40), (W / 2, 16), (W - 12, 40)]), (200, 200, 210, 255))
+    c.shape(rrect(16, 38, W - 16, 46, 2), CREAM)
+    for i in range(4):
+        x = 22 + i * (W - 44) / 3
+        c.shape(rrect(x - 4, 46, x + 4, 72, 1), CREAM, outline=1, drop=0)
+    draw_coin(c, W / 2, 31, 6)
+
+
+def icon_skyscraper(c, W, base, wall, roof, win):
+    c.shape(rrect(W / 2 - 2, 2, W / 2 + 2, 16, 1), GREY, outline=1, drop=0)
+    c.flat(ellipse(W / 2 - 4, 0, W / 2 + 4, 8), RED)
+    c.shape(rrect(32, 14, W - 32, base, 4), (120, 190, 250, 255))
+    c.shape(rrect(24, 40, W - 24, base, 4), (90, 160, 230, 255))
+    windows(c, 36, 18, W - 36, 38, 2, 3, win)
+    windows(c, 28, 44, W - 28, base - 4, 4, 5, win)
+
+
+def icon_fish_market(c, W, base, wall, roof, win):
+    c.shape(rrect(16, 46, W - 16, base, 3), wall)
+    _awning(c, 12, W - 12, 36, BLUE)
+    c.shape(poly([(26, 24), (54, 14), (70, 24), (54, 34)]), (120, 190, 230, 255))  # a fish sign
+    c.shape(poly([(68, 24), (80, 14), (80, 34)]), (120, 190, 230, 255))
+    c.flat(ellipse(30, 20, 35, 25), NAVY)
+    c.shape(rrect(24, 62, W - 24, 70, 2), (230, 245, 255, 255), drop=0)
+
+
+def icon_boat_rental(c, W, base, wall, roof, win):
+    c.flat(rrect(6, 66, W - 6, base, 4), (70, 160, 230, 255))
+    c.shape(poly([(16, 60), (W - 16, 60), (W - 26, 76), (26, 76)]), WHITE)
+    c.flat(rrect(20, 64, W - 20, 68, 1), BLUE)
+    c.shape(rrect(W / 2 - 2, 16, W / 2 + 2, 60, 1), BROWN, drop=0)
+    c.shape(poly([(W / 2 + 3, 18), (W / 2 + 28, 54), (W / 2 + 3, 54)]), (250, 120, 80, 255))
+
+
+def icon_surf_shop(c, W, base, wall, roof, win):
+    c.shape(rrect(18, 48, W - 18, base, 4), wall)
+    _awning(c, 14, W - 14, 40, (40, 190, 200, 255), 4, 10)
+    for x, col in ((28, ORANGE), (48, CYAN), (68, YELLOW)):
+        c.shape(ellipse(x - 6, 8, x + 6, 50), col, outline=1, drop=1)
+        c.flat(rrect(x - 1, 12, x + 1, 46, 1), WHITE)
+
+
+def icon_seafood_grill(c, W, base, wall, roof, win):
+    _shop(c, W, base, wall, roof, win, 50)
+    c.shape(ellipse(28, 10, 68, 42), (250, 110, 70, 255))  # a crab on the sign
+    for x in (30, 66):
+        c.shape(ellipse(x - 7, 6, x + 7, 18), (250, 110, 70, 255), outline=1, drop=0)
+    c.flat(ellipse(40, 18, 45, 23), WHITE)
+    c.flat(ellipse(51, 18, 56, 23), WHITE)
+
+
+def icon_harbour_crane(c, W, base, wall, roof, win):
+    c.shape(rrect(26, 20, 34, base, 2), YELLOW)
+    c.shape(rrect(14, 16, W - 10, 24, 2), YELLOW)
+    c.shape(rrect(20, 24, 40, 34, 2), NAVY, drop=0)
+    c.flat(rrect(W - 24, 24, W - 22, 52, 0), GREY)
+    c.shape(rrect(W - 36, 52, W - 10, 68, 2), RED)
+
+
+def icon_ferry_dock(c, W, base, wall, roof, win):
+    c.flat(rrect(6, 60, W - 6, base, 4), (70, 160, 230, 255))
+    c.shape(rrect(14, 44, W - 14, 66, 6), WHITE)
+    c.shape(rrect(24, 30, W - 28, 46, 4), (230, 236, 244, 255))
+    windows(c, 18, 50, W - 18, 60, 5, 1, (120, 190, 240, 255))
+    c.shape(rrect(W - 40, 18, W - 32, 32, 2), RED, drop=0)
+
+
+def icon_lighthouse(c, W, base, wall, roof, win):
+    c.shape(poly([(36, base), (42, 24), (54, 24), (60, base)]), WHITE)
+    for y in (34, 54, 74):
+        c.flat(poly([(40 - (y - 24) * 0.08, y), (56 + (y - 24) * 0.08, y), (57 + (y - 24) * 0.08, y + 8),
+                     (39 - (y - 24) * 0.08, y + 8)]), RED)
+    c.shape(rrect(38, 12, 58, 26, 3), YELLOW)
+    c.shape(poly([(36, 14), (W / 2, 2), (60, 14)]), RED)
+    c.flat(poly([(58, 16), (86, 8), (86, 28)]), (255, 240, 150, 160))
+
+
+def icon_shipyard(c, W, base, wall, roof, win):
+    c.shape(poly([(12, 50), (W - 12, 50), (W - 22, 74), (22, 74)]), (90, 110, 140, 255))
+    c.flat(rrect(16, 56, W - 16, 60, 1), RED)
+    c.shape(rrect(30, 32, 66, 50, 3), WHITE)
+    for x in (18, W - 18):
+        c.shape(rrect(x - 3, 10, x + 3, base, 1), ORANGE, drop=0)
+    c.shape(rrect(14, 8, W - 14, 14, 2), ORANGE, drop=0)
+
+
+def icon_aquarium(c, W, base, wall, roof, win):
+    c.shape(ellipse(14, 14, W - 14, 86), (110, 200, 240, 255))
+    c.flat(ellipse(20, 20, W - 20, 80), (70, 160, 230, 255))
+    c.shape(poly([(30, 50), (52, 40), (66, 50), (52, 60)]), ORANGE, outline=1, drop=0)
+    c.shape(poly([(64, 50), (74, 42), (74, 58)]), ORANGE, outline=1, drop=0)
+    for x, y in ((36, 30), (60, 66), (44, 70)):
+        c.flat(ellipse(x - 3, y - 3, x + 3, y + 3), (220, 245, 255, 220))
+
+
+def icon_cruise_terminal(c, W, base, wall, roof, win):
+    c.flat(rrect(6, 70, W - 6, base, 4), (70, 160, 230, 255))
+    c.shape(poly([(6, 52), (W - 6, 52), (W - 16, 76), (14, 76)]), WHITE)
+    c.shape(rrect(18, 38, W - 20, 54, 3), WHITE)
+    c.shape(rrect(28, 24, W - 34, 40, 3), WHITE)
+    windows(c, 20, 42, W - 22, 52, 6, 1, (120, 190, 240, 255))
+    c.shape(rrect(60, 10, 70, 26, 2), RED, drop=0)
+
+
+def icon_ice_cream_van(c, W, base, wall, roof, win):
+    c.shape(rrect(10, 40, W - 10, base - 6, 8), (255, 190, 220, 255))
+    c.shape(rrect(60, 48, W - 16, 62, 3), win)
+    c.flat(ellipse(18, base - 14, 34, base + 2), NAVY)
+    c.flat(ellipse(W - 34, base - 14, W - 18, base + 2), NAVY)
+    c.shape(poly([(30, 40), (38, 40), (34, 24)][::-1]), (230, 180, 120, 255), drop=0)
+    c.shape(poly([(26, 36), (42, 36), (34, 58)]), (230, 180, 120, 255))
+    c.shape(ellipse(24, 18, 44, 38), (255, 130, 190, 255))
+
+
+def icon_toy_shop(c, W, base, wall, roof, win):
+    _shop(c, W, base, wall, PURPLE, win, 46)
+    for x, col in ((24, RED), (40, YELLOW), (56, BLUE), (72, GREEN)):  # toy blocks on top
+        c.shape(rrect(x - 7, 22, x + 7, 36, 2), col, outline=1, drop=1)
+    c.shape(rrect(33, 8, 47, 22, 2), ORANGE, outline=1, drop=1)
+
+
+def icon_arcade(c, W, base, wall, roof, win):
+    c.shape(rrect(28, 14, W - 28, base, 5), PURPLE)
+    c.shape(rrect(34, 22, W - 34, 46, 3), (40, 40, 70, 255))
+    c.flat(rrect(40, 30, 48, 38, 1), CYAN)
+    c.flat(rrect(52, 28, 58, 34, 1), YELLOW)
+    c.shape(ellipse(38, 54, 48, 64), RED, drop=0)
+    c.shape(ellipse(52, 56, 58, 62), GREEN, drop=0)
+
+
+def icon_bowling(c, W, base, wall, roof, win):
+    for x in (28, 44, 60):
+        c.shape(ellipse(x - 7, 26, x + 7, base - 4), WHITE)
+        c.flat(rrect(x - 6, 40, x + 6, 44, 1), RED)
+        c.shape(ellipse(x - 5, 14, x + 5, 30), WHITE)
+    c.shape(ellipse(58, 52, W - 10, base), (60, 70, 180, 255))
+    c.flat(ellipse(70, 58, 74, 62), NAVY)
+
+
+def icon_mall(c, W, base, wall, roof, win):
+    c.shape(rrect(8, 40, W - 8, base, 4), wall)
+    c.shape(ellipse(30, 20, 66, 52), (150, 210, 240, 255))
+    c.shape(rrect(8, 36, W - 8, 44, 2), roof)
+    windows(c, 12, 50, W - 12, 70, 5, 1, win)
+    c.shape(rrect(W / 2 - 8, 62, W / 2 + 8, base, 2), (120, 200, 240, 255), drop=0)
+
+
+def icon_stadium(c, W, base, wall, roof, win):
+    c.shape(ellipse(10, 34, W - 10, base + 4), wall)
+    c.shape(ellipse(20, 28, W - 20, 54), roof)
+    c.shape(ellipse(28, 32, W - 28, 50), (110, 200, 90, 255), outline=1, drop=0)
+    windows(c, 18, 60, W - 18, 74, 5, 1, win)
+    for x in (16, W - 16):
+        c.shape(rrect(x - 2, 8, x + 2, 40, 1), GREY, drop=0)
+        c.flat(ellipse(x - 5, 4, x + 5, 12), YELLOW)
+
+
+def icon_tv_studio(c, W, base, wall, roof, win):
+    c.shape(rrect(14, 44, W - 14, base, 4), wall)
+    c.shape(rrect(26, 14, W - 26, 44, 4), (50, 50, 70, 255))
+    c.flat(rrect(31, 19, W - 31, 39, 2), CYAN)
+    c.shape(rrect(W / 2 - 2, 4, W / 2 + 2, 14, 1), GREY, drop=0)
+    c.flat(ellipse(W / 2 - 5, 0, W / 2 + 5, 8), RED)
+    windows(c, 20, 52, W - 20, 68, 3, 1, win)
+
+
+def icon_theme_park(c, W, base, wall, roof, win):
+    cx, cy, r = W / 2, 40, 28
+    ring = c.mask(lambda d, k: d.ellipse(k.box(cx - r, cy - r, cx + r, cy + r), outline=255, width=k.sw(4)))
+    c.fill(ring, PURPLE)
+    for i in range(8):
+        a = i / 8 * 2 * math.pi
+        x, y = cx + r * math.cos(a), cy + r * math.sin(a)
+        c.shape(ellipse(x - 6, y - 6, x + 6, y + 6), (RED, YELLOW, BLUE, GREEN)[i % 4], outline=1, drop=0)
+    c.shape(poly([(cx, cy), (cx - 18, base), (cx - 10, base)]), GREY, drop=0)
+    c.shape(poly([(cx, cy), (cx + 18, base), (cx + 10, base)]), GREY, drop=0)
+
+
+def icon_airport(c, W, base, wall, roof, win):
+    c.shape(rrect(10, 58, W - 10, base, 4), wall)
+    windows(c, 14, 64, W - 14, 78, 6, 1, win)
+    c.shape(rrect(W - 26, 26, W - 18, 58, 2), GREY)
+    c.shape(rrect(W - 32, 18, W - 12, 28, 3), (150, 210, 240, 255))
+    c.shape(poly([(12, 30), (56, 24), (62, 28), (56, 32)]), WHITE)  # a plane taking off
+    c.shape(poly([(30, 27), (44, 12), (48, 12), (40, 28)]), WHITE)
+    c.shape(poly([(12, 30), (14, 20), (18, 20), (20, 29)]), RED)
+
+
+def icon_space_port(c, W, base, wall, roof, win):
+    c.shape(rrect(12, 70, W - 12, base, 3), GREY)
+    c.shape(rrect(38, 18, 58, 70, 8), WHITE)
+    c.shape(poly([(38, 22), (W / 2, 2), (58, 22)]), RED)
+    c.shape(poly([(38, 52), (28, 72), (38, 66)]), RED)
+    c.shape(poly([(58, 52), (68, 72), (58, 66)]), RED)
+    c.shape(ellipse(42, 30, 54, 42), (120, 200, 250, 255), outline=1, drop=0)
+    c.flat(poly([(42, 72), (W / 2, 86), (54, 72)]), ORANGE)
+
+
+FLOOR_ICONS = {
+    1000: [icon_lemonade, icon_newsstand, icon_bakery, icon_coffee, icon_grocery, icon_pizzeria, icon_cinema, icon_hotel,
+           icon_bank, icon_skyscraper],
+    1001: [icon_fish_market, icon_boat_rental, icon_surf_shop, icon_seafood_grill, icon_harbour_crane, icon_ferry_dock,
+           icon_lighthouse, icon_shipyard, icon_aquarium, icon_cruise_terminal],
+    1002: [icon_ice_cream_van, icon_toy_shop, icon_arcade, icon_bowling, icon_mall, icon_stadium, icon_tv_studio,
+           icon_theme_park, icon_airport, icon_space_port],
+}
+
+
 def draw_world(c, theme):
+    """The picture of a city theme as the city generator builds it: 1 downtown, 2 harbour, 3 fun park."""
     W, H = c.w, c.h
-    sky = [(110, 200, 255, 255), (255, 190, 120, 255), (150, 190, 240, 255)][theme - 1]
+    sky = [(120, 196, 250, 255), (255, 204, 150, 255), (206, 190, 255, 255)][theme - 1]
     c.shape(rrect(2, 2, W - 2, H - 4, 18), sky, outline=2, drop=2, rim=False, inner=False)
     clip = c.mask(rrect(2, 2, W - 2, H - 4, 18))
     art = Canvas(W, H)
-    if theme == 1:      # green city
-        art.flat(ellipse(W * 0.7, 20, W * 0.7 + 40, 60), (255, 240, 120, 255))
-        for i, (x, h, col) in enumerate([(20, 70, BLUE), (64, 110, (250, 200, 110, 255)), (110, 85, (150, 220, 160, 255)),
-                                         (150, 130, (240, 150, 150, 255)), (196, 95, (190, 170, 240, 255)),
-                                         (236, 75, (120, 190, 250, 255))]):
-            art.shape(rrect(x, H - 40 - h, x + 38, H, 4), col)
-            windows(art, x + 5, H - 34 - h, x + 33, H - 44, 2, max(2, h // 28), (200, 240, 255, 255))
-        art.shape(rrect(-4, H - 42, W + 4, H + 4, 6), (110, 200, 90, 255))
-    elif theme == 2:    # desert town
-        art.flat(ellipse(W * 0.2, 24, W * 0.2 + 50, 74), (255, 240, 150, 255))
-        art.shape(poly([(W * 0.5, 30), (W * 0.78, H - 40), (W * 0.22, H - 40)]), (236, 190, 110, 255))
-        art.shape(poly([(W * 0.82, 60), (W, H - 40), (W * 0.64, H - 40)]), (220, 170, 100, 255))
-        for x in (30, 250):
-            art.shape(rrect(x, H - 100, x + 14, H - 30, 7), (90, 170, 80, 255))
-            art.shape(rrect(x - 14, H - 80, x - 4, H - 56, 5), (90, 170, 80, 255))
-            art.shape(rrect(x + 18, H - 90, x + 28, H - 64, 5), (90, 170, 80, 255))
-        art.shape(rrect(-4, H - 42, W + 4, H + 4, 6), (240, 200, 120, 255))
-    else:               # snow city
-        art.shape(poly([(0, H - 40), (W * 0.3, 40), (W * 0.6, H - 40)]), (200, 215, 240, 255))
-        art.flat(poly([(W * 0.3, 40), (W * 0.22, 68), (W * 0.3, 62), (W * 0.38, 68)]), WHITE)
-        art.shape(poly([(W * 0.4, H - 40), (W * 0.72, 30), (W, H - 40)]), (180, 200, 235, 255))
-        art.flat(poly([(W * 0.72, 30), (W * 0.63, 62), (W * 0.72, 55), (W * 0.81, 62)]), WHITE)
-        for x, h in ((40, 60), (90, 90), (200, 70), (250, 100)):
-            art.shape(rrect(x, H - 40 - h, x + 34, H, 4), (170, 150, 230, 255))
-            art.shape(rrect(x - 2, H - 44 - h, x + 36, H - 34 - h, 4), WHITE, outline=1, drop=0)
-        art.shape(rrect(-4, H - 42, W + 4, H + 4, 6), (245, 250, 255, 255))
+    if theme == 1:      # downtown: glass towers over a busy road, a yellow taxi
+        art.flat(ellipse(W * 0.74, 18, W * 0.74 + 36, 54), (255, 240, 140, 255))
+        for x, h, col in ((6, 60, (143, 163, 184, 255)), (58, 118, (93, 169, 233, 255)), (100, 82, (242, 140, 56, 255)),
+                          (146, 134, (61, 193, 181, 255)), (192, 96, (242, 193, 78, 255)), (236, 120, (140, 122, 230, 255))):
+            art.shape(rrect(x, H - 52 - h, x + 40, H - 40, 3), col, outline=1, drop=0)
+            windows(art, x + 5, H - 46 - h, x + 35, H - 48, 3, max(2, h // 18), (210, 240, 255, 255))
+        art.shape(rrect(-4, H - 46, W + 4, H + 4, 2), (74, 79, 90, 255), outline=0, drop=0, rim=False, inner=False)
+        art.flat(rrect(-4, H - 48, W + 4, H - 42, 2), (228, 231, 235, 255))
+        for x in range(8, W, 44):
+            art.flat(rrect(x, H - 24, x + 22, H - 20, 2), (247, 243, 232, 255))
+        art.shape(rrect(180, H - 40, 228, H - 26, 5), (255, 201, 60, 255), outline=1, drop=0)
+        art.shape(rrect(190, H - 48, 216, H - 38, 4), (255, 201, 60, 255), outline=1, drop=0)
+        art.flat(ellipse(186, H - 30, 198, H - 18), (40, 40, 48, 255))
+        art.flat(ellipse(210, H - 30, 222, H - 18), (40, 40, 48, 255))
+    elif theme == 2:    # harbour: quay stone and sand, stacked containers, a crane, a boat on the water
+        art.flat(ellipse(W * 0.7, 16, W * 0.7 + 40, 56), (255, 245, 190, 255))
+        art.shape(rrect(-4, H - 70, W + 4, H + 4, 2), (61, 165, 217, 255), outline=0, drop=0, rim=False, inner=False)
+        for y in (H - 56, H - 40):
+            for x in range(10, W, 56):
+                art.flat(rrect(x, y, x + 24, y + 3, 1), (160, 215, 240, 255))
+        art.shape(rrect(-4, H - 98, 196, H - 66, 3), (217, 196, 142, 255), outline=1, drop=2, rim=False)
+        art.flat(rrect(-4, H - 70, 196, H - 64, 1), (201, 206, 212, 255))
+        cols = [(229, 57, 53, 255), (30, 136, 229, 255), (67, 160, 71, 255), (251, 140, 0, 255)]
+        for i, (x, y) in enumerate(((20, H - 124), (62, H - 124), (104, H - 124), (41, H - 150), (83, H - 150))):
+            art.shape(rrect(x, y, x + 40, y + 25, 2), cols[i % 4], outline=1, drop=0)
+            for k in range(1, 5):
+                art.flat(rrect(x + k * 8 - 1, y + 4, x + k * 8 + 1, y + 21, 0), shade(cols[i % 4], 0.8))
+        art.shape(rrect(154, 44, 162, H - 96, 1), (255, 202, 40, 255), outline=1, drop=0)
+        art.shape(rrect(112, 40, 214, 48, 1), (255, 202, 40, 255), outline=1, drop=0)
+        art.flat(rrect(122, 48, 124, 78, 0), (69, 90, 100, 255))
+        art.shape(rrect(114, 78, 132, 90, 2), (69, 90, 100, 255), outline=0, drop=0)
+        art.shape(poly([(200, H - 52), (290, H - 52), (278, H - 32), (210, H - 32)]), WHITE, outline=1, drop=0)
+        art.shape(rrect(226, H - 70, 262, H - 52, 2), (2, 119, 189, 255), outline=1, drop=0)
+        for k in range(3):
+            art.flat(rrect(172 + k * 9, H - 120, 176 + k * 9, H - 98, 0), (198, 40, 40, 255) if k % 2 == 0 else WHITE)
+        art.shape(poly([(166, H - 120), (181, H - 132), (196, H - 120)]), (198, 40, 40, 255), outline=1, drop=0)
+    else:               # fun park: a big wheel, striped tents and balloons over a violet promenade
+        art.flat(ellipse(W * 0.1, 16, W * 0.1 + 36, 52), (255, 245, 190, 255))
+        art.shape(rrect(-4, H - 58, W + 4, H + 4, 6), (186, 230, 160, 255), outline=0, drop=0, rim=False)
+        art.shape(rrect(-4, H - 30, W + 4, H + 4, 2), (122, 92, 176, 255), outline=0, drop=0, rim=False, inner=False)
+        for x in range(4, W, 24):
+            art.flat(rrect(x, H - 33, x + 12, H - 29, 1), (255, 128, 171, 255))
+            art.flat(rrect(x + 12, H - 33, x + 24, H - 29, 1), (255, 236, 128, 255))
+        cx, cy, r = 84, H - 108, 56
+        art.shape(poly([(cx - 30, H - 50), (cx, cy), (cx + 30, H - 50)]), (236, 239, 241, 255), outline=1, drop=0)
+        ring = lambda d, k: d.ellipse(k.box(cx - r, cy - r, cx + r, cy + r), outline=255, width=k.sw(5))
+        art.fill(art.mask(ring), (255, 87, 132, 255))
+        for i in range(8):
+            a = math.radians(i * 45)
+            x, y = cx + r * math.cos(a), cy + r * math.sin(a)
+            spoke = lambda d, k, x=x, y=y: d.line([k.s(cx), k.s(cy), k.s(x), k.s(y)], fill=255, width=k.sw(2))
+            art.fill(art.mask(spoke), (255, 255, 255, 255))
+            art.shape(rrect(x - 8, y - 6, x + 8, y + 8, 3), [(255, 202, 40, 255), (66, 165, 245, 255)][i % 2],
+                      outline=1, drop=0)
+        art.shape(ellipse(cx - 8, cy - 8, cx + 8, cy + 8), (255, 202, 40, 255), outline=1, drop=0)
+        for x, col in ((164, (239, 83, 80, 255)), (226, (66, 165, 245, 255))):
+            art.shape(rrect(x, H - 92, x + 52, H - 52, 2), WHITE, outline=1, drop=0)
+            for k in range(0, 52, 13):
+                art.flat(rrect(x + k, H - 92, x + k + 6, H - 52, 0), col)
+            art.shape(poly([(x - 6, H - 90), (x + 26, H - 124), (x + 58, H - 90)]), col, outline=1, drop=0)
+            art.flat(rrect(x + 20, H - 72, x + 32, H - 52, 3), (122, 92, 176, 255))
+        for x, y, col in ((150, 40, (255, 87, 132, 255)), (186, 28, (255, 202, 40, 255)), (268, 44, (102, 187, 106, 255))):
+            string = lambda d, k, x=x, y=y: d.line([k.s(x), k.s(y + 16), k.s(x + 4), k.s(y + 46)], fill=255, width=k.sw(1))
+            art.fill(art.mask(string), (90, 90, 90, 255))
+            art.shape(ellipse(x - 10, y - 12, x + 10, y + 16), col, outline=1, drop=0)
     layer = art.img
     alpha = ImageChops.multiply(layer.getchannel("A"), clip)
     layer.putalpha(alpha)
@@ -525,7 +798,10 @@ def draw_ranking(c, n):
     c.shape(poly(star_points(W / 2, H * 0.42, W * 0.44, W * 0.36, n=10)), col)
     r = W * 0.27
     c.shape(ellipse(W / 2 - r, H * 0.42 - r, W / 2 + r, H * 0.42 + r), shade(col, 1.25), outline=1, drop=0)
-    c.text(W / 2, H * 0.43, str(n), 22 if n < 10 else 18, WHITE, outline=2, outline_color=shade(col, 0.5))
+    # A floor wearing badge n has been prestiged n times and stands in stage n + 1, the number the
+    # prestige window names.
+    stage = n + 1
+    c.text(W / 2, H * 0.43, str(stage), 22 if stage < 10 else 18, WHITE, outline=2, outline_color=shade(col, 0.5))
 
 
 def draw_card(c, color):
@@ -925,6 +1201,65 @@ def draw_cloud(c):
     c.fill(ImageChops.subtract(m, c.shifted(m, 0, -9)), (212, 230, 246, 255))
 
 
+def draw_logo(c):
+    """The game's title: bold lettering in front of a swirling funnel, with debris caught in the wind."""
+    W, H = c.w, c.h
+    navy = (23, 50, 96, 255)
+    # The funnel's mouth reaches above its top line, so the top leaves room for it.
+    draw_tornado(c, W / 2, 40, H - 12, W * 0.56, color=(196, 214, 236, 255))
+    # Wind bands wrap the funnel's front, wider near its mouth.
+    for t, half, ang in ((0.16, 0.36, (15, 165)), (0.5, 0.27, (25, 155)), (0.8, 0.17, (30, 150))):
+        cy = 40 + (H - 52) * t
+
+        def band(d, k, cy=cy, half=half, ang=ang):
+            d.arc(k.box(W / 2 - W * half, cy - H * 0.07, W / 2 + W * half, cy + H * 0.07), ang[0], ang[1], fill=255, width=k.sw(8))
+        m = c.mask(band)
+        c.fill(c.grown(m, 2.5), navy)
+        c.fill(m, WHITE)
+    c.shape(rrect(W * 0.12, H * 0.18, W * 0.12 + 22, H * 0.18 + 22, 4), (217, 160, 102, 255), outline=2, drop=1)
+    c.shape(ellipse(W * 0.86, H * 0.6, W * 0.86 + 20, H * 0.6 + 20), (255, 107, 107, 255), outline=2, drop=1)
+    c.shape(rrect(W * 0.8, H * 0.16, W * 0.8 + 16, H * 0.16 + 26, 3), (77, 150, 255, 255), outline=2, drop=1)
+    c.text(W / 2 + 4, H * 0.42 + 6, "TORNADO", 92, navy, outline=9, outline_color=navy)
+    c.text(W / 2, H * 0.42, "TORNADO", 92, WHITE, outline=7, outline_color=navy)
+    c.text(W / 2 + 4, H * 0.72 + 6, "CITY", 86, navy, outline=9, outline_color=navy)
+    c.text(W / 2, H * 0.72, "CITY", 86, GOLD, outline=7, outline_color=navy)
+
+
+def draw_loading_fill(c):
+    """The filled part of the loading bar: a sunny capsule with a glossy top and soft stripes."""
+    W, H = c.w, c.h
+    m = c.mask(rrect(0, 0, W, H, H / 2))
+    c.fill(m, (255, 196, 36, 255))
+    stripes = c.mask(lambda d, k: [d.polygon([(k.s(x), 0), (k.s(x + 14), 0), (k.s(x + 14 - H), k.s(H)), (k.s(x - H), k.s(H))], fill=255)
+                                   for x in range(0, W + H, 34)])
+    c.fill(ImageChops.multiply(stripes, m), (255, 214, 80, 255))
+    c.fill(ImageChops.multiply(c.mask(rrect(H * 0.35, 3, W - H * 0.35, H * 0.42, H * 0.2)), m), (255, 255, 255, 110))
+    c.fill(ImageChops.subtract(m, c.shifted(m, 0, -4)), (222, 140, 18, 255))
+
+
+def draw_loading_sheen(c):
+    """A soft slanted band of light that sweeps over the loading bar's fill."""
+    W, H = c.w, c.h
+    band = c.mask(poly([(W * 0.45, 0), (W * 0.85, 0), (W * 0.55, H), (W * 0.15, H)]))
+    c.fill(band.filter(ImageFilter.GaussianBlur(c.s(5))), (255, 255, 255, 200))
+
+
+def draw_loading_skyline(c):
+    """The loading screen's city: a pale far row and a near row of towers with lit windows."""
+    W, H = c.w, c.h
+    far = [(0, 150, 70), (60, 210, 64), (118, 120, 80), (190, 250, 58), (244, 170, 84), (320, 230, 66), (380, 140, 90),
+           (462, 260, 60), (516, 180, 78), (586, 220, 70), (650, 150, 100)]
+    for x, h, w in far:
+        c.flat(rrect(x, H - h, x + w, H + 4, 6), (150, 204, 238, 255))
+    near = [(-10, 120, 96, (62, 140, 196, 255)), (78, 200, 84, (52, 127, 182, 255)), (156, 96, 110, (72, 150, 204, 255)),
+            (262, 230, 92, (47, 120, 174, 255)), (350, 150, 104, (66, 144, 200, 255)), (450, 190, 88, (55, 132, 188, 255)),
+            (534, 110, 100, (72, 150, 204, 255)), (628, 170, 92, (52, 127, 182, 255)), (712, 120, 60, (62, 140, 196, 255))]
+    for x, h, w, col in near:
+        c.shape(rrect(x, H - 26 - h, x + w, H, 6), col, outline=0, drop=0, rim=True, inner=False)
+        windows(c, x + 10, H - 16 - h, x + w - 10, H - 34, max(2, w // 26), max(2, h // 30), (196, 232, 255, 255))
+    c.shape(rrect(-6, H - 30, W + 6, H + 6, 4), (42, 106, 156, 255), outline=0, drop=0, rim=False, inner=False)
+
+
 def common_sprites():
     out = []
 
@@ -1004,6 +1339,10 @@ def common_sprites():
                                                   (255, 220, 90, 255)))
     add("mask_circle", 64, 64, lambda c: c.flat(ellipse(0, 0, 64, 64), WHITE))
     add("cloud", 256, 128, draw_cloud)
+    add("logo_tornado", 640, 360, draw_logo)
+    add("loading_fill", 520, 36, draw_loading_fill)
+    add("loading_sheen", 64, 36, draw_loading_sheen)
+    add("loading_skyline", 750, 320, draw_loading_skyline)
     return out
 
 

@@ -134,9 +134,10 @@ def badge(name="Tip", pos=(0, 0), active=True):
 
 
 def coin_price(name, value="0", width=190):
-    """A price with a coin in front of it, centred in its button."""
-    return node(name, [rect((width, 44))] + text(value, 32, WHITE, "MiddleCenter"), pos=(14, -12),
-                children=[icon("imgCoin", "coin_02", (34, 34), pos=(-width / 2 + 2, 0), atlas="UI")])
+    """A price with a coin in front of it, centred in its button. The text's rect runs from the
+    coin to short of the button's edge, so a long word ("Бесплатно") shrinks there."""
+    return node(name, [rect((width - 41, 44))] + text(value, 32, WHITE, "MiddleCenter"), pos=(14.5, -12),
+                children=[icon("imgCoin", "coin_02", (34, 34), pos=(-width / 2 + 1.5, 0), atlas="UI")])
 
 
 # --- the main window -------------------------------------------------------------------------
@@ -202,7 +203,8 @@ def floor_row():
 
     cover = node("imgUnknow", [stretch(), image("round_white", color="#8E9DB8", sliced=True, ray=True)], [
         icon("imgLock", "icon_lock", (56, 64), pos=(-40, 0)),
-        label("txtLocked", "Locked", 30, pos=(50, 0), box=(200, 50), lang=True),
+        # Clear of the lock, so a long word ("Заблокировано") shrinks beside it, not over it.
+        label("txtLocked", "Locked", 30, pos=(86, 0), box=(188, 50), lang=True),
     ])
 
     finger = node("Finger_BG", [rect((84, 100)), image("finger", preserveAspect=True)],
@@ -229,7 +231,8 @@ def round_button(name, sprite, sprite_atlas, bg, size=110, label_key=None, child
     if label_key:
         kids.append(node("imgNameBG", [rect((118, 30)), image("round_white", color="#14224AC0", sliced=True)],
                          pos=(0, -size / 2 - 2)))
-        kids.append(node("txtName", [rect((150, 30))] + text(label_key, 21, WHITE, "MiddleCenter", True),
+        # The name keeps inside its pill (and clear of the pill's rounded ends), where it shrinks to fit.
+        kids.append(node("txtName", [rect((108, 28))] + text(label_key, 21, WHITE, "MiddleCenter", True),
                          pos=(0, -size / 2 - 2)))
     kids += children or []
     return button(name, bg, (size, size), pos, kids, sliced=False, active=active, amin=amin)
@@ -431,11 +434,27 @@ def main_window():
             icon("imgFinger", "finger", (84, 100), pos=(0, 30)),
             node("imgTextBG", [rect((460, 52)), image("round_white", color="#14224AC8", sliced=True)], pos=(0, -52)),
             label("txtDrag", "Drag to move the tornado", 28, pos=(0, -52), box=(440, 44), lang=True),
-        ], pos=(0, 160), active=False),
+        # Below the funnel, on the road it is dragged along, so the hint never hides the tornado.
+        ], pos=(0, -260), active=False),
         node("Finger_BG", [rect((120, 120)), image("tap_ring", preserveAspect=True, color="#FFFFFFC0")], active=False),
         node("TapFX", [rect((96, 96)), image("tap_ring", preserveAspect=True, color="#FFFFFFD0")], active=False),
     ]
     return window("MainWindow", "MainWindow", children=children)
+
+
+# --- the boss's arrival banner ------------------------------------------------------------------
+def boss_coming_window():
+    """A red band across the fight with "BOSS!": the window slides it in from the left, punches it,
+    and slides it out to the right. Nothing in it takes the pointer, so the fight goes on beneath."""
+    banner = node("Banner", [rect((750, 150)), image("round_white", color="#B0142AE8", sliced=True)], [
+        node("Stripe", [rect((0, 10), (0, 1), (1, 1), (0.5, 1)), image("round_white", color="#FFD23F")]),
+        node("StripeLow", [rect((0, 10), (0, 0), (1, 0), (0.5, 0)), image("round_white", color="#FFD23F")]),
+        label("txtTitle", "BOSS!", 84, box=(700, 120), color=GOLD_TXT, lang=True),
+    ], pos=(-900, 70))
+    w = window("BossComingWindow", "BossComingWindow", layer="Tips", children=[banner])
+    w["components"][1]["blocksRaycasts"] = False
+    w["components"][1]["interactable"] = False
+    return w
 
 
 # --- the top bar -----------------------------------------------------------------------------
@@ -497,10 +516,12 @@ def new_scene_window():
     bg = node("Bg", [rect((640, 700)), image("round_white", color="#FFF6E5", sliced=True, ray=True)], [
         node("header", [rect((0, 104), (0, 1), (1, 1), (0.5, 1)), image("round_white", color="#2C5BC0", sliced=True)]),
         label("txtTitle", "New City", 42, pos=(0, -52), box=(480, 60), amin=(0.5, 1), lang=True),
-        label("txtDesc", "Unlock the next city!", 30, pos=(0, 190), box=(560, 50), color=INK, lang=True),
-        node("Mask", [rect((540, 320)), image("round_white", color="#FFFFFF", sliced=True), {"class": "RectMask"}], [
-            node("imgIcon", [rect((540, 320)), image("World_2", atlas="UI")]),
-        ], pos=(0, -5)),
+        label("txtDesc", "Unlock the next city!", 26, pos=(0, 218), box=(560, 40), color=INK_SOFT, lang=True),
+        # The city on sale by name; the window sets it from the world table.
+        label("txtName", "", 44, pos=(0, 176), box=(560, 56), color=INK),
+        node("Mask", [rect((510, 300)), image("round_white", color="#FFFFFF", sliced=True), {"class": "RectMask"}], [
+            node("imgIcon", [rect((510, 300)), image("World_2", atlas="UI")]),
+        ], pos=(0, -12)),
         button("btnUnlock", "btn_green", (380, 120), (0, -250), [
             node("Not", [stretch(), image("btn_grey", sliced=True)], active=False),
             label("txtLabel", "Unlock", 26, pos=(0, 30), box=(300, 34), lang=True),
@@ -523,10 +544,12 @@ def setting_window():
             ], sliced=False),
         ], pos=(0, y))
 
-    lang_item = button("LangItem", "tab_off", (178, 62), (0, 0), [
-        label("txtName", "English", 24, box=(150, 50), color=INK),
+    # The window colours the rows: the chosen language bright with its check, the others plain.
+    lang_item = button("LangItem", "round_white", (178, 62), (0, 0), [
+        label("txtName", "English", 24, box=(140, 50), color=INK),
         icon("imgCheck", "icon_check", (30, 30), pos=(72, 16), active=False),
     ], active=False)
+    lang_item["children"][0]["components"][1]["bestFit"] = True  # "Bahasa Indonesia" is long
     bg = panel((660, 960), "Settings", [
         toggle_row("Sound", "Sound", "icon_sound_on", -130),
         toggle_row("Music", "Music", "icon_music_on", -240),
@@ -901,7 +924,7 @@ def research_row(price_sprite, with_video):
     # The lock of research that belongs to another city: over the whole row, taking its taps.
     lock = node("unactive", [stretch(), image("round_white", color="#8E9DB8E8", sliced=True, ray=True)], [
         icon("imgLock", "icon_lock", (56, 64), pos=(-60, 0)),
-        label("txtLocked", "Locked", 30, pos=(40, 0), box=(200, 50), lang=True),
+        label("txtLocked", "Locked", 30, pos=(66, 0), box=(188, 50), lang=True),  # clear of the lock
     ], active=False)
     return node("upgrade", [rect((0, RESEARCH_ROW_H), (0, 1), (1, 1), (0.5, 1))], [bg, lock], active=False)
 
@@ -1137,6 +1160,7 @@ def main():
     write("SpinWindow", spin_window())
     write("RateWindow", rate_window())
     write("UpgradeWindow", upgrade_window())
+    write("BossComingWindow", boss_coming_window())
 
 
 if __name__ == "__main__":

@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "economy/ObstacleClearing.h"
 #include "framework/bus/Send.h"
+#include "framework/data/RefDataMgr.h"
+#include "framework/data/RefLanguage.h"
+#include "framework/data/RefWorld.h"
 #include "framework/pool/ObjectPool.h"
 #include "framework/save/LocalSave.h"
 #include "framework/settings/LanguageMgr.h"
@@ -196,6 +200,32 @@ TEST_F(TopDataTest, BalancesAndIncomeFollowTheirMessages) {
     EXPECT_FALSE(Shown(top->BtnSet()));
 }
 
+TEST_F(TopDataTest, TheIncomeGreysWhileAnObstacleHoldsThePaymentsBack) {
+    StartWorlds();
+    SetFloor(1, 3);
+    Floor(1000, 1).FreshData();
+    World(1000).RefreshSecondIncome();
+    ui::TopDataWindow* top = OpenTop();
+    ASSERT_NE(top, nullptr);
+    const engine::Color running = top->TxtSecondIncome()->color;
+    const std::string figure = TextOf(top->TxtSecondIncome());
+    ASSERT_NE(running, ui::TopDataWindow::kIncomeWaitingColor);
+
+    // The obstacle has arrived: the payments stop, and the figure says so without changing.
+    economy::ObstacleClearing::Instance().active = true;
+    Send::SendMsg(SendType::StartClearObstacle);
+    EXPECT_EQ(top->TxtSecondIncome()->color, ui::TopDataWindow::kIncomeWaitingColor);
+    EXPECT_EQ(TextOf(top->TxtSecondIncome()), figure);
+    // Any refresh meanwhile keeps it waiting.
+    Send::SendMsg(SendType::FreshPerIncome);
+    EXPECT_EQ(top->TxtSecondIncome()->color, ui::TopDataWindow::kIncomeWaitingColor);
+
+    // Torn down (or removed by a boss or a world change): the payments run again.
+    economy::ObstacleClearing::Instance().active = false;
+    Send::SendMsg(SendType::ObstacleChange);
+    EXPECT_EQ(top->TxtSecondIncome()->color, running);
+}
+
 TEST_F(TopDataTest, NoCoinsFlyForACountOfZero) {
     StartWorlds();
     framework::ObjectPool::Instance().Init();
@@ -251,6 +281,37 @@ TEST_F(MainScreensTest, TheNewWorldWindowShowsTheNextThemeAndSellsItForItsPrice)
     EXPECT_FALSE(window->HasOpen());
 }
 
+// The game's own world and language tables: the window names the city it sells in the
+// player's language and shows that city's picture, the one its scene is built from.
+TEST_F(MainScreensTest, TheNewWorldWindowNamesAndPicturesTheCityItSells) {
+    for (const char* table : {"world", "language"}) framework::RefDataMgr::Instance().LoadTable(table);
+    StartWorlds();
+    framework::SettingsMgr::Instance().SetCurLang(15);
+    struct Case {
+        int current;
+        int next;
+        const char* name;
+        const char* picture;
+    };
+    for (const Case& c : {Case{1000, 1001, "Bay Harbour", "World_2"}, Case{1001, 1002, "Funland", "World_3"},
+                          Case{1002, 1003, "Maple Hill", "World_1"}}) {
+        SCOPED_TRACE(c.current);
+        Worlds().SetCurrentWorldID(c.current);
+        Windows().OpenWindow<ui::NewSceneWindow>();
+        ui::NewSceneWindow* window = ui::NewSceneWindow::Instance();
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->World(), nullptr);
+        EXPECT_EQ(window->World()->worldID, c.next);
+        EXPECT_EQ(ui::NewSceneWindow::NameKey(window->World()), c.name);
+        EXPECT_EQ(TextOf(window->TxtName()), framework::RefLanguage::GetValue(c.name, 15));
+        EXPECT_NE(TextOf(window->TxtName()), c.name) << "read through the language table, in German";
+        EXPECT_EQ(window->ImgIcon()->sprite, c.picture);
+        EXPECT_EQ(window->ImgIcon()->sprite, window->World()->refWorld->Prefab) << "the picture of the city's own scene";
+        Windows().CloseWindow<ui::NewSceneWindow>();
+    }
+    EXPECT_EQ(ui::NewSceneWindow::NameKey(nullptr), "") << "no next world names nothing";
+}
+
 // --- settings -----------------------------------------------------------------------------
 
 TEST_F(MainScreensTest, SettingsSwitchAtOnceAndAreStored) {
@@ -291,6 +352,9 @@ TEST_F(MainScreensTest, TheLanguageListHasEveryLanguageAndAPickIsStoredAndAnnoun
     EXPECT_EQ(seen.Count(SendType::LangChange), 1u);
     EXPECT_TRUE(buttons[3]->node().Find("imgCheck")->ActiveSelf());
     EXPECT_FALSE(buttons[0]->node().Find("imgCheck")->ActiveSelf());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(window->ShowsChosen(i), i == 3) << "only the chosen language stands out, at " << i;
+    }
     buttons[3]->Click();
     EXPECT_EQ(seen.Count(SendType::LangChange), 1u) << "the same language again changes nothing";
 }

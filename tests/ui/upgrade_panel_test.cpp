@@ -80,11 +80,17 @@ TEST_F(UpgradePanelTest, UnavailableFloorsAreCoveredAndTheNextOneUncoversWhenItO
     ASSERT_TRUE(first && second);
     EXPECT_FALSE(Shown(first->Cover()));
     EXPECT_TRUE(Shown(first->BtnUnlock()));
-    EXPECT_EQ(TextOf(first->TxtUnlockMoney()), "0") << "the very first floor is free";
+    EXPECT_EQ(TextOf(first->TxtUnlockMoney()), "Free") << "the very first floor says it is free, not \"0\"";
     EXPECT_TRUE(first->BtnUnlock()->interactable);
     EXPECT_TRUE(Shown(first->FingerGo())) << "the tutorial points at the free floor";
     EXPECT_TRUE(Shown(second->Cover()));
     EXPECT_EQ(TextOf(second->TxtUnlockMoney()), ToolMgr::ACNum(Floor(1000, 2).GetUnlockCost(), false, 3));
+    // Only a price that costs something carries the coin in front of it.
+    const auto coinShown = [](UpgradeItemView* row) {
+        return Shown(row->TxtUnlockMoney()->node().Find(UpgradeItemView::kPriceCoinPath));
+    };
+    EXPECT_FALSE(coinShown(first));
+    EXPECT_TRUE(coinShown(second));
 
     first->BtnUnlock()->Click();
     EXPECT_EQ(Floor(1000, 1).Level(), 1);
@@ -153,13 +159,13 @@ TEST_F(UpgradePanelTest, BuyingAFloorWhileTheBossWaitsIsRefusedWithTheTipAndCost
     Row(3)->OnUpgradeClick();
     EXPECT_EQ(Floor(1000, 3).Level(), 0);
     EXPECT_DOUBLE_EQ(Currency().Gold(), before);
-    EXPECT_EQ(TipText(), "You must clear the obstacles first!");
+    EXPECT_EQ(TipText(), "Upgrade your tornado to beat the boss!");
 
     // The blocked second floor answers the same way from its own button.
     ASSERT_TRUE(Shown(Row(2)->BtnUnlocking()));
     framework::WindowMgr::Instance().CloseWindow<framework::ZarvoMsgTipWindow>();
     Row(2)->BtnUnlocking()->Click();
-    EXPECT_EQ(TipText(), "You must clear the obstacles first!");
+    EXPECT_EQ(TipText(), "Upgrade your tornado to beat the boss!");
     EXPECT_DOUBLE_EQ(Currency().Gold(), before);
 }
 
@@ -232,8 +238,8 @@ TEST_F(UpgradePanelTest, ThePrestigeWindowOffersTheNextStageAndAVideoCarriesItOu
     ui::ResetFloorWindow* window = ui::ResetFloorWindow::Instance();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->HasOpen());
-    EXPECT_EQ(TextOf(window->TxtCurStage()), "Stage 0 - MAX");
-    EXPECT_EQ(TextOf(window->TxtNextStage()), "Stage 1");
+    EXPECT_EQ(TextOf(window->TxtCurStage()), "Stage 1 - MAX");
+    EXPECT_EQ(TextOf(window->TxtNextStage()), "Stage 2");
     EXPECT_EQ(TextOf(window->TxtProfit()), "300%");
     EXPECT_EQ(window->ImgIcon()->sprite, "ranking1");
 
@@ -255,12 +261,42 @@ TEST_F(UpgradePanelTest, ThePrestigeWindowOffersTheNextStageAndAVideoCarriesItOu
     EXPECT_TRUE(Shown(Row(2)->BtnUpgrade()));
     EXPECT_EQ(Row(2)->ImgRank()->sprite, "ranking1");
 
-    // Floor 1 has used its one prestige: the window reads the next stage anyway when asked.
+    // Floor 1 has used its one prestige: bound anyway, the window offers nothing.
     window->SetFloor(&Floor(1000, 1));
-    EXPECT_EQ(TextOf(window->TxtNextStage()), "Stage 2");
-    EXPECT_EQ(TextOf(window->TxtProfit()), "1.50K%");
     window->SuccessAD();
     EXPECT_EQ(Floor(1000, 1).PrestigeLv(), 1) << "no prestige beyond the floor's last";
+}
+
+// Stages count from 1, so a floor that was never prestiged reads as stage 1 at its top level,
+// and the window names the stage, badge and gain the next prestige brings.
+TEST_F(UpgradePanelTest, ThePrestigeWindowNamesTheStageNowAndTheOneItSells) {
+    StartWorlds();
+    struct Case {
+        const char* what;
+        int floorKey;
+        int prestige;
+        const char* current;
+        const char* next;
+        const char* profit;
+        const char* icon;
+        bool offered;
+    };
+    for (const Case& c : {Case{"fresh floor", 3, 0, "Stage 1 - MAX", "Stage 2", "300%", "ranking1", true},
+                          Case{"after one prestige", 2, 1, "Stage 2 - MAX", "Stage 3", "1.50K%", "ranking2", true},
+                          Case{"no prestige left", 1, 1, "Stage 2 - MAX", "Max", "", "ranking1", false}}) {
+        SCOPED_TRACE(c.what);
+        SetFloor(c.floorKey, 25, true, c.prestige);
+        framework::WindowMgr::Instance().OpenWindow<ui::ResetFloorWindow>();
+        ui::ResetFloorWindow* window = ui::ResetFloorWindow::Instance();
+        ASSERT_NE(window, nullptr);
+        window->SetFloor(&Floor(1000, c.floorKey));
+        EXPECT_EQ(TextOf(window->TxtCurStage()), c.current);
+        EXPECT_EQ(TextOf(window->TxtNextStage()), c.next);
+        EXPECT_EQ(TextOf(window->TxtProfit()), c.profit);
+        EXPECT_EQ(window->ImgIcon()->sprite, c.icon);
+        EXPECT_EQ(window->BtnReset()->interactable, c.offered);
+        framework::WindowMgr::Instance().CloseWindow<ui::ResetFloorWindow>();
+    }
 }
 
 TEST_F(UpgradePanelTest, WithoutAVideoThePrestigeWindowSaysSo) {
