@@ -8,8 +8,11 @@
 #include "camera/CameraFixture.h"
 #include "camera/CameraPosePath.h"
 #include "economy/FloorInfo.h"
+#include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/math/MathUtil.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
@@ -631,6 +634,26 @@ TEST_F(CameraRigTest, WhatEntersTheAntiOcclusionVolumeIsHiddenUntilItLeaves) {
     EXPECT_FALSE(mesh->Enabled());
     scene.SendTrigger(engine::TriggerPhase::Exit, *volume, *house);
     scene.SendTrigger(engine::TriggerPhase::Exit, *volume, *bare);
+    EXPECT_TRUE(mesh->Enabled());
+}
+
+// With the physics world stepping, a solid house that stands in the volume stops being drawn and
+// is drawn again once it is out of it: the volume's own kinematic body lets it see static colliders.
+TEST_F(CameraRigTest, TheAntiOcclusionVolumeHidesAHouseThePhysicsWorldFindsInIt) {
+    engine::Scene& scene = engine::SceneManager::Instance().Active();
+    engine::Node* volume = rig->Find("CameraRoot/Main Camera/AntiOcclusion");
+    ASSERT_NE(volume, nullptr);
+    engine::Node* house = scene.CreateNode("House");
+    house->AddComponent<engine::BoxCollider>();
+    auto* mesh = house->AddComponent<engine::MeshRenderer>();
+    house->SetPosition(volume->Position());
+    engine::PhysicsWorld& physics = engine::PhysicsWorld::Instance();
+    physics.Step(engine::Time::kFixedDeltaTime);
+    physics.Step(engine::Time::kFixedDeltaTime);
+    EXPECT_FALSE(mesh->Enabled());
+    house->SetPosition(volume->Position() + engine::Vec3{0, 500, 0});
+    physics.Step(engine::Time::kFixedDeltaTime);
+    physics.Step(engine::Time::kFixedDeltaTime);
     EXPECT_TRUE(mesh->Enabled());
 }
 
