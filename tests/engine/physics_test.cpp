@@ -102,6 +102,29 @@ TEST_F(PhysicsTest, ABodyMovesAtItsVelocityAndFollowsItsNodeWhenCodeMovesIt) {
     EXPECT_NEAR(body->Velocity().x, 2.0f / (1 + kDt * 5), 1e-4f);
 }
 
+// Fragments leave and join the world every frame, and a node that joins takes the place a node
+// that left gave up: nothing of the one that left may carry over.
+TEST_F(PhysicsTest, ANodeThatJoinsAfterAnotherLeftMovesOnItsOwn) {
+    Node* leaving = Make("leaving", {0, 0, 0});
+    Dynamic(leaving)->SetVelocity({5, 0, 0});
+    Box(leaving, {1, 1, 1});
+    Steps(5);
+    leaving->SetActive(false);
+    Node* joining = Make("joining", {0, 10, 0});
+    Rigidbody* body = Dynamic(joining);
+    Sphere(joining, 0.5f);
+    body->SetVelocity({0, 0, 3});
+    Steps(50);
+    EXPECT_NEAR(joining->Position().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(joining->Position().z, 3.0f, 1e-3f);
+    const Vec3 parked = leaving->Position();
+    EXPECT_NEAR(parked.x, 0.5f, 1e-3f);
+    leaving->SetActive(true);  // comes back with the velocity it left with
+    Steps(50);
+    EXPECT_NEAR(leaving->Position().x, parked.x + 5.0f, 1e-3f);
+    EXPECT_NEAR(joining->Position().z, 6.0f, 1e-3f);
+}
+
 TEST_F(PhysicsTest, AColliderOnAChildMovesWithTheBodyWithoutPushingIt) {
     Node* node = Make("body", {0, 0, 0});
     Rigidbody* body = Dynamic(node);

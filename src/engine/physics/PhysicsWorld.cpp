@@ -68,6 +68,9 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<PhysicsRecord>> records;
+    // Records of nodes that left the world, kept with their lists' capacity: fragments that come
+    // and go every frame reuse them instead of allocating anew.
+    std::vector<std::unique_ptr<PhysicsRecord>> spareRecords;
     uint64_t nextSerial = 0;
     std::vector<TriggerPair> previous;  // overlapping at the last step, sorted
     std::vector<TriggerPair> current;
@@ -159,9 +162,16 @@ PhysicsRecord& PhysicsWorld::Impl::RecordFor(Node& node) {
         if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->record_) return *c->record_;
         if (auto* b = dynamic_cast<Rigidbody*>(component.get()); b && b->record_) return *b->record_;
     }
-    auto record = std::make_unique<PhysicsRecord>();
+    std::unique_ptr<PhysicsRecord> record;
+    if (spareRecords.empty()) {
+        record = std::make_unique<PhysicsRecord>();
+    } else {
+        record = std::move(spareRecords.back());
+        spareRecords.pop_back();
+    }
     record->node = &node;
     record->index = records.size();
+    record->dirty = true;
     records.push_back(std::move(record));
     return *records.back();
 }
@@ -173,11 +183,15 @@ void PhysicsWorld::Impl::ReleaseOrDirty(PhysicsRecord& record) {
     }
     Teardown(record);
     const size_t index = record.index;
+    std::unique_ptr<PhysicsRecord> freed = std::move(records[index]);
     if (index + 1 != records.size()) {
         records[index] = std::move(records.back());
         records[index]->index = index;
     }
     records.pop_back();
+    freed->node = nullptr;
+    freed->bodyInfo = {};
+    spareRecords.push_back(std::move(freed));
 }
 
 void PhysicsWorld::Impl::Build(PhysicsRecord& record) {
