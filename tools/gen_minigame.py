@@ -23,13 +23,11 @@ Conventions the game code relies on:
     (the stage's camera pose) and "EXPCount" (where experience texts appear).
 """
 
-import json
 import math
 import os
-import random
 
 # The scene-node helpers are the city generator's, so both write templates the same way.
-from gen_city import mesh, node
+from gen_city import mesh, node, rng_for, write_json
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 PREFAB = os.path.join(ROOT, "Prefab")
@@ -107,17 +105,6 @@ def shape(name, kind, color, position, scale, rotation=None, extra=None, childre
 
 def rect(size):
     return {"class": "RectTransform", "sizeDelta": list(size)}
-
-
-def write_json(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-
-
-def rng_for(*key):
-    return random.Random("|".join(str(k) for k in key))
 
 
 # ---------------------------------------------------------------- fragments and buildings

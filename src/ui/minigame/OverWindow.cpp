@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "camera/FxCoinProxy.h"
+#include "camera/EffectStarters.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -13,10 +13,10 @@
 #include "framework/pool/ObjectPool.h"
 #include "framework/tools/ToolMgr.h"
 #include "framework/ui/UIRootTwoD.h"
+#include "framework/ui/UiFlyPoint.h"
 #include "framework/ui/WindowMgr.h"
 #include "framework/ui/ZarvoMsgTipWindow.h"
 #include "monetisation/MyAdManager.h"
-#include "framework/ui/UiFlyPoint.h"
 
 namespace ui {
 
@@ -104,10 +104,7 @@ void OverWindow::FlyCoins(engine::Vec3 start, int count) {
     for (int i = 0; i < count; ++i) {
         engine::Node* fx = framework::ObjectPool::Instance().Get(kParticlePool, kCoinTemplate, canvas, true);
         if (!fx) return;
-        auto* coin = fx->GetOrAddComponent<camera::FxCoinProxy>();
-        coin->SetData(kCoinIcon);
-        coin->SetSpeed(kCoinRotSpeed, kCoinSpeed);
-        coin->Spawn(start, target, kCoinRadius, kCoinSize);
+        camera::StartFlyCoin(*fx, kCoinIcon, start, target, kCoinRotSpeed, kCoinSpeed);
     }
 }
 

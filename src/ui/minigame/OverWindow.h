@@ -35,8 +35,6 @@ public:
     // The coins' scatter and flight, in the units of the coin effect (see camera::FxCoinProxy).
     static constexpr float kCoinRotSpeed = 3;
     static constexpr float kCoinSpeed = 8;
-    static constexpr float kCoinRadius = 0.75f;
-    static constexpr float kCoinSize = 1;
     static constexpr int kVideoMul = 4;
     // The coins are on their way before the city is brought back.
     static constexpr float kExitDelay = 1;

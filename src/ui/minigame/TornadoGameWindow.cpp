@@ -11,12 +11,12 @@
 #include "framework/bus/Send.h"
 #include "framework/data/RefTornadoGame.h"
 #include "framework/flow/GameStateMgr.h"
-#include "framework/data/RefMiniGame.h"
 #include "framework/flow/LoadingWindow.h"
 #include "framework/managers/SoundMgr.h"
 #include "framework/tools/ToolMgr.h"
 #include "minigame/TornadoGameInfo.h"
 #include "minigame/TornadoGameMgr.h"
+#include "minigame/TornadoGameViewMgr.h"
 
 namespace ui {
 
@@ -122,7 +122,7 @@ void TornadoGameWindow::Select(minigame::TornadoGameInfo* info) {
     if (!HasOpen() || entering || !info) return;
     // A game whose arena has no settings row cannot be built: the player stays in the city
     // (the lookup logs which row is missing).
-    if (!info->refTornado || !framework::RefMiniGame::GetRef(*info->refTornado)) return;
+    if (!minigame::TornadoGameViewMgr::CanEnter(info)) return;
     entering = true;
     Send::SendMsg(SendType::ShowMiniGame, false);
     ClearCards();
