@@ -105,7 +105,7 @@ def button(name, sprite, size, pos=(0, 0), children=None, atlas="Common", color=
 
 
 def window(name, cls, layer="Normal", anim="None", close_anim="None", mask=False, close_on_empty=False,
-           children=None, fields=None):
+           children=None, fields=None, group=0):
     comp = {"class": cls}
     comp.update(fields or {})
     return {
@@ -114,7 +114,7 @@ def window(name, cls, layer="Normal", anim="None", close_anim="None", mask=False
             stretch(),
             {"class": "CanvasGroup", "alpha": 1, "interactable": True, "blocksRaycasts": True},
             {"class": "WindowInfo", "windowType": layer, "openAnimType": anim, "closeAnimType": close_anim,
-             "animTime": 0.25, "closeOnEmpty": close_on_empty, "mask": mask, "group": 0},
+             "animTime": 0.25, "closeOnEmpty": close_on_empty, "mask": mask, "group": group},
             comp,
         ],
         "children": [node("Root", [stretch()], children)],
@@ -473,7 +473,15 @@ def top_data_window():
     ], pos=(-136 - 105, -78))
     settings = button("BtnSet", "btn_round_blue", (84, 84), (-66, -78), [
         icon("imgIcon", "icon_settings", (56, 56), color="#FFFFFF")], sliced=False, amin=(1, 1))
-    return window("TopDataWindow", "TopDataWindow", children=[income, diamonds, settings])
+    # Shown while progress does not reach the disk (ui::SaveNoticeMgr), so it is never forgotten.
+    # Below the bar in the middle, clear of the main window's side buttons; wholly under the
+    # shop's page (which starts at SHOP_TOP) while that is open, never cut in half by it.
+    not_saving = node("NotSaving", [rect((210, 44), (0.5, 1)), image("round_white", color="#D93A3AE8", sliced=True)], [
+        icon("imgIcon", "icon_close", (30, 30), pos=(-80, 0)),
+        label("txtLabel", "Not saving", 24, pos=(14, 0), box=(160, 40), lang=True),
+    ], pos=(0, -(SHOP_TOP + 30)), active=False)
+    not_saving["children"][1]["components"][1]["bestFit"] = True  # "Сохранение не выполняется" and the like
+    return window("TopDataWindow", "TopDataWindow", children=[income, diamonds, settings, not_saving])
 
 
 # --- the pop-up windows ----------------------------------------------------------------------
@@ -1021,6 +1029,21 @@ def rate_window():
                   children=[bg])
 
 
+# Saving stopped working: why, and OK. A group of its own, so a change of game state leaves it up.
+SAVE_NOTICE_GROUP = 10
+
+
+def save_notice_window():
+    reason = label("txtReason", "", 30, pos=(0, 40), box=(520, 150), color=INK)
+    ok = button("btnOK", "btn_green", (260, 100), (0, -130), [label("Text", "OK", 38, box=(220, 56), lang=True)])
+    bg = panel((620, 460), "Progress cannot be saved", [reason, ok])
+    # Translations run longer than the English; the system's own words for a failure may too.
+    for text_node in (bg["children"][1], reason):
+        text_node["components"][1]["bestFit"] = True
+    return window("SaveNoticeWindow", "SaveNoticeWindow", layer="Modal", anim="Scale", mask=True,
+                  close_on_empty=False, children=[bg], group=SAVE_NOTICE_GROUP)
+
+
 # --- the mini-game ---------------------------------------------------------------------------
 CARD_WOBBLE = "Anim/CardWobble"
 TORNADO_GUIDE = "Anim/TornadoGuide"
@@ -1161,6 +1184,7 @@ def main():
     write("RateWindow", rate_window())
     write("UpgradeWindow", upgrade_window())
     write("BossComingWindow", boss_coming_window())
+    write("SaveNoticeWindow", save_notice_window())
 
 
 if __name__ == "__main__":

@@ -22,6 +22,7 @@
 #include "game/GameWiring.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlHaptics.h"
+#include "platform/sdl/SdlMessageBox.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/UiRenderer.h"
 #include "publisher/DesktopRating.h"
@@ -140,6 +141,19 @@ int RunWindow(const app::Options& options, app::DesktopSystemInfo& systemInfo) {
     return screenshotFailed ? 1 : status;
 }
 
+// Exit status of a copy that found its save folder held by another running copy.
+constexpr int kSaveInUseStatus = 3;
+
+// Two copies writing one save would each overwrite the other's progress, so the second never
+// starts; a player who double-clicked twice gets told, in a box when a desktop is there.
+int RefuseSecondCopy(const std::string& saveDir, const app::Options& options) {
+    const std::string message = "Another copy of the game is running on the save folder " + saveDir +
+                                ". Close it, then start the game again.";
+    std::fprintf(stderr, "tornado: %s\n", message.c_str());
+    if (!options.headless) platform::ShowErrorBox("Tornado", message);
+    return kSaveInUseStatus;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,8 +179,13 @@ int main(int argc, char** argv) {
     auto& log = engine::Log::Instance();
     log.AddSink(std::make_shared<engine::StderrLogSink>(engine::LogLevel::Warning));
     const std::string saveDir = options.saveDir.empty() ? app::DefaultSaveDir() : options.saveDir;
-    if (!engine::KeyValueStore::Instance().Open(saveDir)) {
+    engine::KeyValueStore& store = engine::KeyValueStore::Instance();
+    if (!store.Open(saveDir)) {
+        if (store.Health().state == engine::SaveState::InUse) return RefuseSecondCopy(saveDir, options);
         std::fprintf(stderr, "tornado: cannot keep a saved game in %s; playing without saving\n", saveDir.c_str());
+    } else if (store.IsReadOnly()) {
+        std::fprintf(stderr, "tornado: the saved game in %s is read-only; playing it without saving\n",
+                     saveDir.c_str());
     }
     log.AddSink(std::make_shared<engine::FileLogSink>(saveDir + "/tornado.log"));
     if (!options.assetDir.empty()) engine::Resources::Instance().SetRoot(options.assetDir);

@@ -35,6 +35,7 @@
 #include "monetisation/MonetisationRegistration.h"
 #include "monetisation/MyAdManager.h"
 #include "monetisation/NotAdsMgr.h"
+#include "ui/SaveNoticeMgr.h"
 #include "ui/UiRegistration.h"
 #include "ui/gifts/TipMgr.h"
 #include "ui/rating/RateMgr.h"
@@ -77,6 +78,7 @@ constexpr InitStep kInitOrder[] = {
     {"TipMgr", [] { ui::TipMgr::Instance().Init(); }},
     {"OfflineMgr", [] { economy::OfflineMgr::Instance().Init(); }},
     {"ShopMgr", [] { economy::ShopMgr::Instance().Init(); }},
+    {"SaveNoticeMgr", [] { ui::SaveNoticeMgr::Instance().Init(); }},
 };
 
 // The camera runs every frame, also behind the first loading screen.

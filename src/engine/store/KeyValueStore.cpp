@@ -35,8 +35,9 @@ struct Finalizer {
 };
 using OneShot = std::unique_ptr<sqlite3_stmt, Finalizer>;
 
-// Busy, locked, out of memory or disk, read-only: the file itself may be fine, so it is left
-// where it is rather than moved aside.
+// Busy, locked, out of memory or disk, read-only, not allowed to open, failing hardware: the
+// file itself may be fine, so it is left where it is rather than moved aside. Only a file that
+// SQLite read and found wrong is to blame.
 bool IsTransient(int code) {
     switch (code & 0xff) {
         case SQLITE_BUSY:
@@ -44,7 +45,11 @@ bool IsTransient(int code) {
         case SQLITE_NOMEM:
         case SQLITE_FULL:
         case SQLITE_READONLY:
-        case SQLITE_INTERRUPT: return true;
+        case SQLITE_INTERRUPT:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_IOERR: return true;
         default: return false;
     }
 }
@@ -87,6 +92,22 @@ std::string FreeCorruptName(const std::string& path) {
     std::string name = base;
     for (int n = 1; AnyExists(name); ++n) name = base + "-" + std::to_string(n);
     return name;
+}
+
+// The file as an SQLite URI that opens it without locks or logs, never to be written.
+std::string ImmutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            constexpr const char* kHex = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += kHex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 std::string DescribeColumn(sqlite3_stmt* stmt, int column) {
@@ -284,23 +305,25 @@ void KeyValueStore::DropStaged() {
 // ---- commits ----
 
 void KeyValueStore::CommitFrame() {
-    if (!db_ || PendingChanges() == 0) return;
+    if (!db_ || readOnly_ || PendingChanges() == 0) return;
     if (WriteChanges()) {
         FinishCommit();
         return;
     }
     // A locked or full disk tends to stay so for many frames; one error per stretch is enough.
     if (++failedCommits_ == 1) ReportCommitFailure();
+    SetHealth(SaveState::Failing, lastError_);
 }
 
 void KeyValueStore::Flush() {
-    if (!db_) return;
+    if (!db_ || readOnly_) return;
     if (PendingChanges() > 0) {
         if (WriteChanges()) {
             FinishCommit();
         } else {
             ++failedCommits_;
             ReportCommitFailure();
+            SetHealth(SaveState::Failing, lastError_);
         }
     }
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -366,7 +389,10 @@ void KeyValueStore::FinishCommit() {
                   " failed commits");
         failedCommits_ = 0;
     }
+    SetHealth(SaveState::Saving);
 }
+
+void KeyValueStore::SetHealth(SaveState state, std::string reason) { health_ = {state, std::move(reason)}; }
 
 void KeyValueStore::ReportCommitFailure() {
     Log::Error("save: could not write " + std::to_string(PendingChanges()) + " changes to " + path_ + " (" +
@@ -382,23 +408,57 @@ bool KeyValueStore::Open(const std::string& saveDir) {
     if (ec) {
         Log::Error("save: cannot create folder " + saveDir + " (" + ec.message() +
                    "); keeping values in memory");
+        SetHealth(SaveState::NoFile, ec.message());
         return false;
     }
+    if (!TakeFolder(saveDir)) return false;
     path_ = (fs::path(saveDir) / kFileName).string();
     const bool existed = AnyExists(path_);
 
     Problem problem;
-    OpenResult result = OpenFile(problem);
-    if (result == OpenResult::Unusable && existed) {
-        result = MoveAside(problem.text) ? OpenFile(problem) : OpenResult::Failed;
+    OpenResult result = OpenFile(problem, false);
+    // SQLite reads a write-ahead-log save only with its -wal and -shm files or the right to make
+    // them; one that was closed cleanly and then made read-only has neither, and is read as a
+    // file no one changes.
+    const int primary = problem.code & 0xff;
+    if (result == OpenResult::Failed && readOnly_ && existed &&
+        (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)) {
+        result = OpenFile(problem, true);
+    }
+    // A file this process may not write is not ours to move either.
+    if (result == OpenResult::Unusable && existed && !readOnly_) {
+        result = MoveAside(problem.text) ? OpenFile(problem, false) : OpenResult::Failed;
     }
     if (result != OpenResult::Ok) {
         Log::Error("save: cannot open " + path_ + " (" + problem.text + "); keeping values in memory");
         path_.clear();
+        lock_.Release();
+        SetHealth(SaveState::NoFile, problem.text);
         return false;
     }
     LoadRows();
+    if (readOnly_) {
+        Log::Warning("save: " + path_ + " is read-only; playing it without saving");
+        SetHealth(SaveState::ReadOnly, "attempt to write a readonly database");
+    } else {
+        SetHealth(SaveState::Saving);
+    }
     return true;
+}
+
+bool KeyValueStore::TakeFolder(const std::string& saveDir) {
+    switch (lock_.Take(saveDir)) {
+        case FolderLock::Result::Held: readOnly_ = false; return true;
+        case FolderLock::Result::Unavailable:
+            // Without the lock another copy could write at the same time, so this one never does.
+            Log::Warning("save: cannot lock " + saveDir + "; opening its save read-only");
+            readOnly_ = true;
+            return true;
+        case FolderLock::Result::Busy: break;
+    }
+    Log::Error("save: " + saveDir + " is in use by another running copy of the game");
+    SetHealth(SaveState::InUse, saveDir);
+    return false;
 }
 
 void KeyValueStore::Close() {
@@ -419,10 +479,22 @@ void KeyValueStore::Close() {
     DropStaged();
     CloseFile();
     path_.clear();
+    lock_.Release();
+    readOnly_ = false;
+    SetHealth(SaveState::Memory);
 }
 
-KeyValueStore::OpenResult KeyValueStore::OpenFile(Problem& problem) {
-    const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+KeyValueStore::OpenResult KeyValueStore::OpenFile(Problem& problem, bool immutable) {
+    hasTable_ = false;
+    int flags = readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    std::string name = path_;
+    if (immutable) {
+        flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = ImmutableUri(path_);
+    }
+    const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    // SQLite falls back to reading a file it may not write; from then on this store never writes.
+    if (rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1) readOnly_ = true;
     // Checked before anything is written, and without the checkpoint a close would do, so a file
     // that is moved aside keeps its bytes and its write-ahead log.
     if (rc == SQLITE_OK) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -444,6 +516,8 @@ bool KeyValueStore::Fail(Problem& problem, int code) const {
 }
 
 bool KeyValueStore::Configure(Problem& problem) {
+    // Every setting below writes the file; a read-only save is read as it is.
+    if (readOnly_) return true;
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &raw, nullptr);
     const OneShot stmt(raw);
@@ -455,6 +529,7 @@ bool KeyValueStore::Configure(Problem& problem) {
     }
     rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) hasTable_ = true;
     // The kind CHECK guards hand edits; this connection only ever binds one of the three kinds.
     // Coded, its IN list builds a temporary b-tree on every upsert, which makes a commit of 50
     // keys several times slower.
@@ -488,6 +563,7 @@ bool KeyValueStore::CheckTableShape(Problem& problem) {
     OneShot stmt(raw);
     if (rc != SQLITE_OK) return Fail(problem, rc);
     rc = sqlite3_step(raw);
+    hasTable_ = rc == SQLITE_ROW;
     if (rc == SQLITE_DONE) return true;  // a new save: the table is made next
     if (rc != SQLITE_ROW) return Fail(problem, rc);
     if (ColumnText(raw, 0) != "table") {
@@ -526,6 +602,8 @@ bool KeyValueStore::CheckTableShape(Problem& problem) {
 }
 
 bool KeyValueStore::Prepare(Problem& problem) {
+    // A read-only save never commits.
+    if (readOnly_) return true;
     const std::array<std::pair<sqlite3_stmt**, const char*>, 6> statements{{
         {&stmts_.begin, "BEGIN IMMEDIATE"},
         {&stmts_.commit, "COMMIT"},
@@ -549,6 +627,7 @@ void KeyValueStore::LoadRows() {
     dirty_.clear();
     eraseAllPending_ = false;
     memoryEdits_ = false;
+    if (!hasTable_) return;
 
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM kv", -1, &raw, nullptr);

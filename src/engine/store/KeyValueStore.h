@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/Singleton.h"
+#include "engine/store/FolderLock.h"
+#include "engine/store/SaveHealth.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -34,11 +36,21 @@ public:
 
     // Opens (or creates) saveDir/save.db and replaces the values in memory with its rows. A file
     // that cannot be read as a save is moved aside to "save.db.corrupt-<UTC time>" and a fresh one
-    // started. False only when no store file could be made at all; the store then stays in memory.
+    // started. One store writes a folder at a time: the folder's lock (FolderLock) is held from
+    // here to Close. A save that cannot be written (no write access, or no lock to be had) opens
+    // read-only: its values load, nothing is written, and it is never moved aside. False when no
+    // store file could be made or read at all, or when another store holds the folder; the store
+    // then stays in memory, and Health says why. Permissions count when a file opens: a save made
+    // read-only while open is still written through its open files, and opens read-only next time.
     bool Open(const std::string& saveDir);
-    // Flushes, then closes the file. The values stay readable in memory.
+    // Flushes, then closes the file and lets go of the folder. The values stay readable in memory.
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
+    // The file is open but nothing is written to it.
+    bool IsReadOnly() const { return db_ != nullptr && readOnly_; }
+    // Whether progress reaches the disk, and why not; changes with Open, Close and each commit
+    // that fails or succeeds after failing.
+    const SaveHealth& Health() const { return health_; }
     // The file in use, empty while the store lives in memory only.
     std::string Path() const { return path_; }
 
@@ -57,7 +69,7 @@ public:
     void DeleteAll();
 
     // Writes this frame's changes in one transaction. A failed write is logged and the changes
-    // stay pending, so the next commit retries them.
+    // stay pending, so the next commit retries them. A read-only save keeps them pending too.
     void CommitFrame();
     // CommitFrame, then moves the write-ahead log into the database file (on quit).
     void Flush();
@@ -114,7 +126,9 @@ private:
     Node& Slot(std::string_view key);
     void Changed(Node& node);
 
-    OpenResult OpenFile(Problem& problem);
+    bool TakeFolder(const std::string& saveDir);
+    // immutable: read the file as it is, without its write-ahead log's helper files.
+    OpenResult OpenFile(Problem& problem, bool immutable);
     bool Fail(Problem& problem, int code) const;
     bool Configure(Problem& problem);
     bool CheckIntegrity(Problem& problem);
@@ -133,6 +147,7 @@ private:
     bool WriteEntry(const Node& node);
     void FinishCommit();
     void ReportCommitFailure();
+    void SetHealth(SaveState state, std::string reason = {});
 
     Cache cache_;
     std::vector<Node*> dirty_;
@@ -147,6 +162,11 @@ private:
     sqlite3* db_ = nullptr;
     Statements stmts_;
     std::string path_;
+    FolderLock lock_;
+    bool readOnly_ = false;
+    // The file has a kv table to read (a read-only file cannot be given one).
+    bool hasTable_ = false;
+    SaveHealth health_;
 };
 
 }  // namespace engine
