@@ -23,7 +23,8 @@ public:
         refreshRate_ = refreshRate;
     }
     bool KeepScreenOn() const { return keepScreenOn_; }
-    // Moves this run's clock ahead of the real one, so a script can let days pass.
+    // Moves this run's clock ahead of the real one or back behind it (negative seconds), so a
+    // script can let days pass or turn the clock back as a player might.
     void AdvanceClock(int64_t seconds) { clockOffset_ += seconds; }
 
 private:

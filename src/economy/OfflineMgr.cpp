@@ -1,6 +1,7 @@
 #include "economy/OfflineMgr.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "economy/OfflineWindow.h"
@@ -10,6 +11,20 @@
 #include "framework/save/LocalSave.h"
 
 namespace economy {
+
+namespace {
+
+// to - from, held at the 64-bit ends instead of overflowing: a damaged save or a clock set
+// absurdly far may hold any stamp.
+int64_t OfflineSecondsBetween(int64_t from, int64_t to) {
+    constexpr uint64_t kMax = std::numeric_limits<int64_t>::max();
+    const uint64_t apart = to >= from ? static_cast<uint64_t>(to) - static_cast<uint64_t>(from)
+                                      : static_cast<uint64_t>(from) - static_cast<uint64_t>(to);
+    const int64_t held = static_cast<int64_t>(std::min(apart, kMax));
+    return to >= from ? held : -held;
+}
+
+}  // namespace
 
 // The stored time counts as a leave: it was written when an earlier run was left or closed.
 void OfflineMgr::Init() {
@@ -36,7 +51,7 @@ void OfflineMgr::OnPause(bool pause) {
 int64_t OfflineMgr::TimeAway(int64_t now) const {
     // A stamp at or below 0 is no moment the game ever stored (0 is "never left").
     if (m_offlineDate <= 0) return 0;
-    return now - m_offlineDate;
+    return OfflineSecondsBetween(m_offlineDate, now);
 }
 
 // The clock may have been set back behind the stored stamp: such an absence is negative, is

@@ -1,5 +1,7 @@
 #include "economy/OfflineWindow.h"
 
+#include <algorithm>
+
 #include "economy/WorldMgr.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
@@ -21,7 +23,8 @@ bool OfflineWindow::OpenWindow(int offlineTime) {
     if (!(value > 0)) return false;
     OfflineWindow* window = Instance();
     if (!window) return false;
-    window->SetReward(value);
+    // An income that overflowed still offers, and shows, the most gold a balance can hold.
+    window->SetReward(std::min(value, framework::CurrencyMgr::GOLD_MAX));
     framework::WindowMgr::Instance().OpenWindow(kName);
     return window->HasOpen();
 }

@@ -1,6 +1,7 @@
 #include "monetisation/NotAdsMgr.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "framework/bus/Handler.h"
 #include "framework/bus/Send.h"
@@ -17,7 +18,10 @@ using framework::SendType;
 void NotAdsMgr::Init() {
     m_LastRemoveADTime = LocalSave::GetLong(LAST_REMOVE_AD_TIME_KEY, 0);
     m_RemoveADTime = LocalSave::GetLong(REMOVE_AD_TIME_KEY, 0);
+    m_clockSeen = LocalSave::GetLong(REMOVE_AD_CLOCK_SEEN_KEY, 0);
     m_notAdsPushCount = LocalSave::GetInt(NOT_ADS_PUSH_KEY, 0);
+    // Only a bought period needs the mark; a start-up without one leaves the save as it was.
+    if (m_RemoveADTime > 0) NoteClock(Now());
     CheckLimitTime();
     InitMsg();
 }
@@ -34,10 +38,17 @@ void NotAdsMgr::ClearMsg() {
 
 int64_t NotAdsMgr::Now() { return framework::TimeMgr::Instance().GetTimeStamp(); }
 
-bool NotAdsMgr::limitNotAds() const { return m_limitNotAds && Now() >= m_LastRemoveADTime; }
+bool NotAdsMgr::limitNotAds() const { return m_limitNotAds && Now() >= CountsFrom(); }
 
+void NotAdsMgr::NoteClock(int64_t now) {
+    if (now <= m_clockSeen) return;
+    m_clockSeen = now;
+    LocalSave::SetLong(REMOVE_AD_CLOCK_SEEN_KEY, now);
+}
+
+// Compared, not subtracted: a damaged save may hold any 64-bit stamp.
 void NotAdsMgr::CheckLimitTime() {
-    const bool running = m_RemoveADTime - Now() > 0;
+    const bool running = m_RemoveADTime > Now();
     if (limitNotAds() == running) return;
     m_limitNotAds = running;
     Send::SendMsg(SendType::LimitNotAdMsg);
@@ -48,10 +59,19 @@ void NotAdsMgr::SetLimit(int days) {
     m_RemoveADTime = m_LastRemoveADTime + days * kSecondsPerDay;
     LocalSave::SetLong(LAST_REMOVE_AD_TIME_KEY, m_LastRemoveADTime);
     LocalSave::SetLong(REMOVE_AD_TIME_KEY, m_RemoveADTime);
+    // The purchase is made on the clock as it reads now, even if an earlier start saw it later.
+    m_clockSeen = m_LastRemoveADTime;
+    LocalSave::SetLong(REMOVE_AD_CLOCK_SEEN_KEY, m_clockSeen);
     CheckLimitTime();
 }
 
-int64_t NotAdsMgr::GetLimitTime() const { return std::max<int64_t>(0, m_RemoveADTime - Now()); }
+int64_t NotAdsMgr::GetLimitTime() const {
+    const int64_t now = Now();
+    if (now < CountsFrom() || m_RemoveADTime <= now) return 0;
+    // In unsigned arithmetic, so that no stamp of a damaged save can overflow the difference.
+    const uint64_t left = static_cast<uint64_t>(m_RemoveADTime) - static_cast<uint64_t>(now);
+    return static_cast<int64_t>(std::min<uint64_t>(left, std::numeric_limits<int64_t>::max()));
+}
 
 bool NotAdsMgr::IsRationed(AdType type) {
     return std::find(limitRewardADList.begin(), limitRewardADList.end(), type) != limitRewardADList.end();

@@ -1,5 +1,6 @@
 #include "framework/managers/TimeMgr.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/services/Services.h"
@@ -30,13 +31,18 @@ void TimeMgr::ReportOpenInterval() {
     const DateTime now = Now();
     const auto firstOpen = LocalSave::GetDateTime(TODAY_FIRST_OPEN_TIME_KEY);
     if (firstOpen) m_todayFirstOpenTime = *firstOpen;
-    if (!firstOpen || firstOpen->Date() != now.Date()) SetTodayFirstOpenTime(now);
+    // A first start later today than now means the clock was turned back: this start is the
+    // earliest of today, and the report never counts negative hours.
+    if (!firstOpen || firstOpen->Date() != now.Date() || now.WallSeconds() < firstOpen->WallSeconds())
+        SetTodayFirstOpenTime(now);
     // Whole hours, cut towards zero.
     const int64_t hours = (now.WallSeconds() - m_todayFirstOpenTime.WallSeconds()) / kSecondsPerHour;
     engine::Services::Instance().Analytics().Event("OpenGameIntervalHour", {{"hours", std::to_string(hours)}});
 }
 
 void TimeMgr::Update(float deltaTime) {
+    // One bad frame time would stick in both sums and stop the minutes and the day check for good.
+    if (!std::isfinite(deltaTime) || deltaTime < 0) return;
     countTime += deltaTime;
     secondTime += deltaTime;
     if (secondTime >= 1.0f) {

@@ -20,11 +20,11 @@ public:
     static constexpr std::string_view TODAY_FIRST_OPEN_TIME_KEY = "TodayFirstOpenTime";
 
     // Reads the stored clock values, checks for a new day and reports the hours since the
-    // first start of today ("OpenGameIntervalHour").
+    // first start of today ("OpenGameIntervalHour", never negative).
     void Init();
     void Clear() {}
     // Every frame while the battle runs: RefreshRewardPlusTime once a second, a play minute
-    // (and a day check) every 60 s.
+    // (and a day check) every 60 s. A frame time that is no number or negative is skipped.
     void Update(float deltaTime);
     // Announces DayGoby when today is a later day than the last day seen. A clock turned back
     // gives a negative count and stays quiet until the day after the stored one.
