@@ -10,7 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
   libbullet-dev
+  clang
   python3 python3-pil
+  xvfb xdotool
   fonts-dejavu-core fonts-wqy-microhei fonts-thai-tlwg
 )
 

@@ -138,11 +138,17 @@ ParsedLine ParseFocus(const std::vector<std::string_view>& words) {
     return Good(command);
 }
 
+// Forward or back, at most a century a line: the device clock may be set wrong either way, and
+// the bound keeps the run's clock offset far from overflowing.
 ParsedLine ParseClock(const std::vector<std::string_view>& words) {
+    constexpr int64_t kMaxClockMove = int64_t{100} * 366 * 86400;
     ScriptCommand command = Command(Kind::Clock);
-    if (words.size() != 2 || words[1].size() < 2 || words[1].front() != '+' ||
-        !ParseNumber(words[1].substr(1), command.seconds) || command.seconds < 0)
-        return Bad("clock needs +SECONDS, a whole number of seconds");
+    const bool hasSign =
+        words.size() == 2 && words[1].size() >= 2 && (words[1].front() == '+' || words[1].front() == '-');
+    if (!hasSign || !ParseNumber(words[1].substr(1), command.seconds) || command.seconds < 0 ||
+        command.seconds > kMaxClockMove)
+        return Bad("clock needs +SECONDS or -SECONDS, a whole number of seconds up to a century");
+    if (words[1].front() == '-') command.seconds = -command.seconds;
     return Good(command);
 }
 
@@ -164,15 +170,22 @@ ParsedLine ParseBare(Kind kind, const std::vector<std::string_view>& words) {
     return Good(Command(kind));
 }
 
-bool GlobMatch(const std::vector<std::string_view>& segments, size_t s, const std::vector<const std::string*>& names,
-               size_t n) {
-    if (s == segments.size()) return n == names.size();
-    if (segments[s] == "**") {
-        return GlobMatch(segments, s + 1, names, n) || (n < names.size() && GlobMatch(segments, s, names, n + 1));
+// One pass over the segments with, for every count n of names, whether the segments so far
+// match the first n names: trying every split of the names for every `**` took exponential time
+// (a line of fourteen `**` ran for a minute).
+bool GlobMatch(const std::vector<std::string_view>& segments, const std::vector<const std::string*>& names) {
+    std::vector<char> matched(names.size() + 1, 0);
+    matched[0] = 1;
+    for (std::string_view segment : segments) {
+        if (segment == "**") {
+            for (size_t n = 1; n <= names.size(); ++n) matched[n] = matched[n] || matched[n - 1];
+            continue;
+        }
+        for (size_t n = names.size(); n > 0; --n)
+            matched[n] = matched[n - 1] && (segment == "*" || segment == *names[n - 1]);
+        matched[0] = 0;
     }
-    if (n == names.size()) return false;
-    if (segments[s] != "*" && segments[s] != *names[n]) return false;
-    return GlobMatch(segments, s + 1, names, n + 1);
+    return matched[names.size()];
 }
 
 // Depth first in sibling order; `chain` holds the names from the top down to the node's parent.
@@ -180,7 +193,7 @@ engine::Node* FirstMatch(engine::Node& node, const std::vector<std::string_view>
                          std::vector<const std::string*>& chain, bool activeOnly) {
     if (activeOnly && !node.ActiveInHierarchy()) return nullptr;
     chain.push_back(&node.Name());
-    engine::Node* found = GlobMatch(segments, 0, chain, 0) ? &node : nullptr;
+    engine::Node* found = GlobMatch(segments, chain) ? &node : nullptr;
     for (size_t i = 0; !found && i < node.ChildCount(); ++i) {
         if (engine::Node* child = node.Child(i); child && !child->IsDestroying())
             found = FirstMatch(*child, segments, chain, activeOnly);
@@ -241,6 +254,7 @@ ParsedLine ParseScriptLine(std::string_view line) {
     if (verb == "frames") return ParseFrames(words);
     if (verb == "tap") return ParseRestOfLine(Kind::Tap, verb, rest);
     if (verb == "text") return ParseRestOfLine(Kind::Text, verb, rest);
+    if (verb == "where") return ParseRestOfLine(Kind::Where, verb, rest);
     if (verb == "screenshot") return ParseRestOfLine(Kind::Screenshot, verb, rest);
     if (verb == "drag") return ParseDrag(words);
     if (verb == "focus") return ParseFocus(words);
@@ -326,6 +340,7 @@ bool ScriptDriver::Execute(const ScriptCommand& command) {
             return true;
         case Kind::State: PrintState(); return true;
         case Kind::Text: return PrintText(command.argument);
+        case Kind::Where: return PrintWhere(command.argument);
         case Kind::Screenshot: TakeScreenshot(command.argument); return true;
         case Kind::Quit: finished_ = true; return true;
     }
@@ -387,6 +402,32 @@ bool ScriptDriver::PrintText(const std::string& path) {
         return false;
     }
     Print({{"path", path}, {"text", text->VisibleText()}});
+    return true;
+}
+
+bool ScriptDriver::PrintWhere(const std::string& path) {
+    engine::Node* node = FindNode(path);
+    if (!node) return false;
+    auto* rect = node->GetComponent<engine::ui::RectTransform>();
+    if (!rect) {
+        Fail("node '" + path + "' has no rect");
+        return false;
+    }
+    // Screen pixels have their origin at the bottom-left; a window's clicks count from the top.
+    const engine::Rect drawn = rect->ScreenRect();
+    const engine::ISystemInfo& system = engine::Services::Instance().System();
+    const float height = static_cast<float>(system.ScreenHeight());
+    // What a pointer at the middle would press, as `tap` checks it.
+    const engine::Node* hit = engine::ui::UiEventSystem::Instance().Raycast(drawn.Center());
+    const bool reachable = hit && (hit == node || hit->IsChildOf(*node) || node->IsChildOf(*hit));
+    Print({{"path", path},
+           {"x", drawn.Min().x},
+           {"y", height - drawn.Max().y},
+           {"width", drawn.Size().x},
+           {"height", drawn.Size().y},
+           {"screen", {system.ScreenWidth(), system.ScreenHeight()}},
+           {"reachable", reachable},
+           {"hit", hit ? nlohmann::json(hit->FullPath()) : nlohmann::json(nullptr)}});
     return true;
 }
 

@@ -22,14 +22,14 @@ namespace app {
 // One line of a play script, parsed. Scripts drive the real game for end-to-end tests and
 // playtests; time only ever moves in whole fixed frames, so a script replays identically.
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Drag, Focus, Clock, State, Text, Screenshot, Quit };
+    enum class Kind { Wait, Frames, Tap, Drag, Focus, Clock, State, Text, Where, Screenshot, Quit };
 
     Kind kind = Kind::Quit;
     long frames = 0;          // wait, frames, drag: how many fixed frames the command runs
-    std::string argument;     // tap, text: the node path; screenshot: the file
+    std::string argument;     // tap, text, where: the node path; screenshot: the file
     engine::Vec2 from, to;    // drag, in reference user-interface units
     bool focused = false;     // focus
-    int64_t seconds = 0;      // clock
+    int64_t seconds = 0;      // clock: ahead when positive, back when negative
 };
 
 struct ParsedLine {
@@ -105,6 +105,8 @@ private:
     bool QueueTap(const std::string& path);
     void QueueDrag(const ScriptCommand& command);
     bool PrintText(const std::string& path);
+    // The node's drawn rect in window pixels, for tools that click the real window.
+    bool PrintWhere(const std::string& path);
     void PrintState();
     void TakeScreenshot(const std::string& file);
     // The active node at the path, or nullptr with the error printed.
