@@ -1,5 +1,7 @@
 #include "camera/SkyMaterialAsset.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -32,9 +34,18 @@ void ReadValue(const json& doc, const char* key, T& out) {
     }
 }
 
+constexpr std::array<const char*, 11> kSkyFields = {"topColor", "horizonColor", "bottomColor", "cloudCover",
+                                                    "cloudColor", "fog",      "fogColor",    "fogStart",
+                                                    "fogEnd",     "ambient",  "_Rotation"};
+
+// An object that names none of a sky's fields is some other file, not a plain sky.
+bool HasSkyField(const json& doc) {
+    return std::any_of(kSkyFields.begin(), kSkyFields.end(), [&doc](const char* key) { return doc.contains(key); });
+}
+
 std::optional<SkyMaterialAsset> Parse(std::string_view name, const std::string& text) {
     const json doc = json::parse(text, nullptr, false);
-    if (!doc.is_object()) return std::nullopt;
+    if (!doc.is_object() || !HasSkyField(doc)) return std::nullopt;
     SkyMaterialAsset asset;
     asset.name = std::string(name);
     ReadColor(doc, "topColor", asset.topColor);

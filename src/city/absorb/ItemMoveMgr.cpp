@@ -39,7 +39,8 @@ void ItemMoveMgr::LoadValues() {
         if (const auto it = json.find(key); it != json.end() && it->is_number()) {
             value = it->get<float>();
         } else {
-            engine::Log::Warning(std::string("ItemMoveMgr: no number \"") + key + "\", keeping " + std::to_string(value));
+            engine::Log::Warning("ItemMoveMgr: " + std::string(kValuesPath) + " has no number \"" + key + "\", keeping " +
+                                 std::to_string(value));
         }
     };
     read("DefaultMoveSpeed", DefaultMoveSpeed);

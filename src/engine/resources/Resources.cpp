@@ -57,7 +57,10 @@ void Resources::SetRoot(fs::path root) {
     ClearCache();
 }
 
-void Resources::ClearCache() { templates_.clear(); }
+void Resources::ClearCache() {
+    templates_.clear();
+    reportedAssets_.clear();
+}
 
 std::optional<std::string> Resources::Checked(std::string_view path, std::string_view what) const {
     std::string why;
@@ -123,7 +126,9 @@ std::optional<fs::path> Resources::Locate(std::string_view path) const {
     const std::optional<std::string> key = Checked(path, "asset");
     if (!key) return std::nullopt;
     std::optional<fs::path> found = Find(*key);
-    if (!found) Log::Error("Resources: asset not found: " + *key + " (in " + root_.string() + ")");
+    if (!found && reportedAssets_.insert(*key).second) {
+        Log::Error("Resources: asset not found: " + *key + " (in " + root_.string() + ")");
+    }
     return found;
 }
 

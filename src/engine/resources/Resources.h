@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Singleton.h"
@@ -34,9 +35,11 @@ public:
     // Whether Locate would find a file (quietly, except for a rejected path).
     bool Exists(std::string_view path) const;
     // The file for path: the bare path when it is a file, else the first file (by name) in its
-    // folder whose name without extension matches. For binary assets (atlases, sounds).
+    // folder whose name without extension matches. For binary assets (atlases, sounds), which
+    // the game asks for on every play: a missing one is reported the first time only.
     std::optional<std::filesystem::path> Locate(std::string_view path) const;
-    // Drops cached templates; pointers from LoadTemplate become invalid.
+    // Drops cached templates (pointers from LoadTemplate become invalid) and forgets which
+    // missing assets were reported.
     void ClearCache();
 
 private:
@@ -47,6 +50,7 @@ private:
     std::filesystem::path root_;
     std::unordered_map<std::string, std::unique_ptr<Template>> templates_;  // nullptr: failed
     std::vector<std::string> loading_;  // templates being built, outermost first
+    mutable std::unordered_set<std::string> reportedAssets_;  // missing assets already logged
 };
 
 }  // namespace engine

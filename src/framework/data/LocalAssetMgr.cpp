@@ -5,13 +5,15 @@
 
 namespace framework {
 
-namespace {
-const engine::Template* LoadTemplate(const std::string& path, std::string_view failure) {
+bool LocalAssetMgr::FirstMiss(const std::string& path) { return reportedMisses_.insert(path).second; }
+
+// The engine remembers a template that failed, so asking again is cheap; the pool asks for
+// every object it makes, and one report per path keeps a missing one from filling the log.
+const engine::Template* LocalAssetMgr::LoadTemplate(const std::string& path, std::string_view failure) {
     const engine::Template* loaded = engine::Resources::Instance().LoadTemplate(path);
-    if (!loaded) engine::Log::Error(std::string(failure) + path);
+    if (!loaded && FirstMiss(path)) engine::Log::Error(std::string(failure) + path);
     return loaded;
 }
-}  // namespace
 
 void LocalAssetMgr::Load_RefData(std::string_view name, const TextCallback& callback) {
     const std::string path = "refdata/" + std::string(name);
@@ -35,7 +37,8 @@ const engine::Template* LocalAssetMgr::Load_UIPrefab(std::string_view name) {
 std::optional<std::filesystem::path> LocalAssetMgr::Load_Music(std::string_view name) {
     const std::string path = "Sound/" + std::string(name);
     std::optional<std::filesystem::path> clip = engine::Resources::Instance().Locate(path);
-    if (!clip) engine::Log::Error("Failed Load_Music from " + path);
+    // Sounds play on every tap and every coin: a missing clip is reported the first time only.
+    if (!clip && FirstMiss(path)) engine::Log::Error("Failed Load_Music from " + path);
     return clip;
 }
 

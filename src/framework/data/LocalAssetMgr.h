@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "engine/Singleton.h"
 #include "engine/template/Template.h"
@@ -13,7 +14,9 @@
 namespace framework {
 
 // The one way the game reaches its resources: every operation builds the path from a fixed
-// folder and the given name, logs when the resource is missing and answers nothing then.
+// folder and the given name, logs when the resource is missing and answers nothing then. A
+// missing template or sound is logged the first time it is asked for; later asks answer
+// nothing quietly.
 // Names come from content, so the engine's loader refuses any path that would leave the asset
 // folder.
 class LocalAssetMgr : public engine::Singleton<LocalAssetMgr> {
@@ -34,6 +37,13 @@ public:
     // The sprite `name` of the atlas "Atlas/" + pack. The engine keeps atlases once read, so
     // asking again costs a lookup, not a load.
     const engine::ui::Sprite* Load_UISprite(std::string_view pack, std::string_view name);
+
+private:
+    const engine::Template* LoadTemplate(const std::string& path, std::string_view failure);
+    // True the first time a path is missed, so that each missing template or clip is logged once.
+    bool FirstMiss(const std::string& path);
+
+    std::unordered_set<std::string> reportedMisses_;
 };
 
 }  // namespace framework

@@ -1,6 +1,8 @@
 #include "framework/data/RefDataMgr.h"
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Log.h"
@@ -28,12 +30,38 @@ namespace framework {
 namespace {
 struct TableLoader {
     std::string name;
-    void (*load)(std::string_view text);
+    size_t (*load)(std::string_view text);  // the records the table holds afterwards
 };
 
 template <class Record>
 TableLoader LoaderOf() {
-    return {Record::TableName(), [](std::string_view text) { D2TableMgr::LoadByTable<Record>(text); }};
+    return {Record::TableName(), [](std::string_view text) {
+                D2TableMgr::LoadByTable<Record>(text);
+                return Record::cacheMap().size();
+            }};
+}
+
+// Counts the errors written while one table loads: the parser names faulty lines one by one,
+// and the table's path is then named once beside them.
+class RefDataErrorCount final : public engine::LogSink {
+public:
+    void Write(engine::LogLevel level, std::string_view /*message*/) override {
+        if (level == engine::LogLevel::Error) ++errors;
+    }
+    size_t errors = 0;
+};
+
+// Loads the text and names the table's file when it gave faults or nothing at all, so a damaged
+// table is found by its path; the game goes on with the rows that were read.
+void LoadAndReport(const TableLoader& loader, std::string_view text) {
+    const auto counter = std::make_shared<RefDataErrorCount>();
+    engine::Log& log = engine::Log::Instance();
+    log.AddSink(counter);
+    const size_t rows = loader.load(text);
+    log.RemoveSink(counter);
+    if (counter->errors == 0 && rows > 0) return;
+    engine::Log::Error("RefDataMgr: refdata/" + loader.name + " is damaged (" + std::to_string(counter->errors) +
+                       " errors); the game goes on with its " + std::to_string(rows) + " rows");
 }
 
 // Every table the game knows, also those that nothing loads at start-up.
@@ -85,7 +113,12 @@ void RefDataMgr::LoadTable(std::string_view tableName) {
     }
     ++pendings_;
     LocalAssetMgr::Instance().Load_RefData(tableName, [this, loader](const std::optional<std::string>& text) {
-        loader->load(text ? std::string_view(*text) : std::string_view());
+        // A missing table is logged by the loader and read as an empty one.
+        if (text) {
+            LoadAndReport(*loader, *text);
+        } else {
+            loader->load(std::string_view());
+        }
         --pendings_;
     });
 }
