@@ -1,5 +1,7 @@
 #include "city/layout/ItemInfo.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 namespace city {
@@ -23,6 +25,12 @@ bool ReadVec(const Json& object, const char* key, engine::Vec3& out, std::string
             return false;
         }
         values[i] = axis->get<float>();
+        // Beyond a float's range the number reads as an infinity: a prop nowhere, which the
+        // writer could not even write back.
+        if (!std::isfinite(values[i])) {
+            error = std::string("\"") + key + "\" with \"" + axes[i] + "\" out of range";
+            return false;
+        }
     }
     out = {values[0], values[1], values[2]};
     return true;

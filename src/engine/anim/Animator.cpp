@@ -250,7 +250,12 @@ void Animator::StepMachine(float seconds) {
 void Animator::FireEvents(const AnimState& state, double from, double to) {
     const bool includeFrom = std::exchange(entryPending_, false);
     const double lastPass = state.loop ? std::floor(to) : 0.0;
-    for (double pass = std::max(std::floor(from), lastPass - (kMaxEventPassesPerStep - 1)); pass <= lastPass; ++pass) {
+    const double firstPass = std::max(std::floor(from), lastPass - (kMaxEventPassesPerStep - 1));
+    // Counted rather than stepped with ++pass: past 2^53 passes (a very short looping state) adding
+    // one no longer changes a double, and the loop never ended.
+    for (double passIndex = 0; passIndex < kMaxEventPassesPerStep; ++passIndex) {
+        const double pass = firstPass + passIndex;
+        if (!(pass <= lastPass)) return;
         for (const AnimEvent& event : state.events) {
             const double at = pass + event.time;
             if (at > to) return;  // events are sorted by time

@@ -1,5 +1,8 @@
 #include "engine/template/FieldJson.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -13,7 +16,14 @@ bool ReadNumbers(const nlohmann::json& value, size_t min, size_t max, float* out
     for (const auto& element : value) {
         if (!element.is_number()) return false;
     }
-    for (size_t i = 0; i < value.size(); ++i) out[i] = value[i].get<float>();
+    float numbers[4] = {};
+    if (value.size() > std::size(numbers)) return false;
+    for (size_t i = 0; i < value.size(); ++i) {
+        numbers[i] = value[i].get<float>();
+        // A number beyond a float's range reads as an infinity, which places nothing anywhere.
+        if (!std::isfinite(numbers[i])) return false;
+    }
+    std::copy(numbers, numbers + value.size(), out);
     return true;
 }
 }  // namespace
@@ -34,13 +44,17 @@ bool Read(const nlohmann::json& value, int& out) {
 
 bool Read(const nlohmann::json& value, float& out) {
     if (!value.is_number()) return false;
-    out = value.get<float>();
+    const float number = value.get<float>();
+    if (!std::isfinite(number)) return false;
+    out = number;
     return true;
 }
 
 bool Read(const nlohmann::json& value, double& out) {
     if (!value.is_number()) return false;
-    out = value.get<double>();
+    const double number = value.get<double>();
+    if (!std::isfinite(number)) return false;
+    out = number;
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -43,9 +45,21 @@ void WriteSavedObject(std::string_view key, const nlohmann::json& object) {
     Store().SetString(key, object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
+// A whole number that an int holds. nlohmann converts any number to an int with a plain cast,
+// which is undefined for a float beyond int's range and wraps a wider integer.
+bool IsSavedInt(const nlohmann::json& element) {
+    if (element.is_number_unsigned()) return element.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX);
+    if (!element.is_number_integer()) return false;
+    const int64_t value = element.get<int64_t>();
+    return value >= INT_MIN && value <= INT_MAX;
+}
+
 template <class T>
 bool ReadJsonArray(const nlohmann::json& array, std::vector<T>& out) {
     if (!array.is_array()) return false;
+    if constexpr (std::is_same_v<T, int>) {
+        if (!std::all_of(array.begin(), array.end(), IsSavedInt)) return false;
+    }
     try {
         out = array.get<std::vector<T>>();
         return true;
