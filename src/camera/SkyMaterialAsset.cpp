@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -30,7 +31,8 @@ void ReadValue(const json& doc, const char* key, T& out) {
     if constexpr (std::is_same_v<T, bool>) {
         if (it->is_boolean()) out = it->get<bool>();
     } else {
-        if (it->is_number()) out = it->get<T>();
+        // A number beyond a float's range would read as infinity and blank the sky.
+        if (it->is_number() && std::isfinite(it->get<double>())) out = it->get<T>();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "city/absorb/ItemMoveMgr.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "city/view/TornadoView.h"
@@ -36,7 +38,9 @@ void ItemMoveMgr::LoadValues() {
         return;
     }
     const auto read = [&json](const char* key, float& value) {
-        if (const auto it = json.find(key); it != json.end() && it->is_number()) {
+        // A number beyond a float's range would read as infinity and fling every prop away.
+        if (const auto it = json.find(key); it != json.end() && it->is_number() &&
+                                            std::isfinite(static_cast<float>(it->get<double>()))) {
             value = it->get<float>();
         } else {
             engine::Log::Warning("ItemMoveMgr: " + std::string(kValuesPath) + " has no number \"" + key + "\", keeping " +
