@@ -4,7 +4,7 @@
 #
 #     bash tools/kill_soak.sh 500 [-j 3] [--seed S] [-v]
 #
-# The program is $TORNADO_BIN when set, else build/soak/src/app/tornado, built when missing.
+# The program is $TORNADO_BIN when set, else build/soak/src/app/tornado, built first.
 # Exit status 1 on any violation; the seed and the evidence folders are printed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,11 +12,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${TORNADO_BIN:-}"
 if [[ -z "$bin" ]]; then
     bin="$root/build/soak/src/app/tornado"
-    if [[ ! -x "$bin" ]]; then
+    # Built every time (a no-op when up to date), so the soak never kills a stale program.
+    if [[ ! -f "$root/build/soak/CMakeCache.txt" ]]; then
         cmake -S "$root" -B "$root/build/soak" -G Ninja -DCMAKE_BUILD_TYPE=Release \
             "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
-        cmake --build "$root/build/soak" --parallel "$(nproc 2>/dev/null || echo 2)" --target tornado
     fi
+    cmake --build "$root/build/soak" --parallel "$(nproc 2>/dev/null || echo 2)" --target tornado >/dev/null
 fi
 if [[ ! -x "$bin" ]]; then
     echo "kill_soak: no program at $bin" >&2
