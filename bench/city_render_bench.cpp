@@ -91,6 +91,7 @@ void BM_RenderGameCityFullFlow(benchmark::State& state) {
     }
     state.counters["draw_calls"] = renderer.DrawCalls();
     state.counters["instances"] = renderer.Stats().meshInstances;
+    state.counters["meshes_drawn"] = renderer.Stats().meshesDrawn;
     state.counters["render_ms_per_frame"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
     engine::SingletonRegistry::ResetAll();
 }

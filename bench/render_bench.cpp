@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 
@@ -20,6 +21,14 @@
 namespace {
 
 constexpr int kWidth = 750, kHeight = 1334;
+
+// CPU time of the whole process, the GL driver's own threads included: on a software rasteriser
+// that is the work a frame costs, which a loaded machine does not blur the way it blurs wall time.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 // One offscreen window for the whole run, left open: the GL driver keeps its state to the end.
 platform::GlContext* SharedContext() {
@@ -70,16 +79,20 @@ void BM_RenderCityFrame(benchmark::State& state) {
         state.SkipWithError("the renderer's programs do not build");
         return;
     }
-    double totalMs = 0;
+    double totalMs = 0, cpuMs = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuMs();
         renderer.Render(scene, kWidth, kHeight);
         glFinish();
+        cpuMs += ProcessCpuMs() - cpuStart;
         totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["draw_calls"] = renderer.DrawCalls();
     state.counters["instances"] = renderer.Stats().meshInstances;
+    state.counters["meshes_drawn"] = renderer.Stats().meshesDrawn;
     state.counters["ms_per_frame"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms_per_frame"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_RenderCityFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -135,18 +148,22 @@ void BM_RenderCityWithUiFrame(benchmark::State& state) {
         state.SkipWithError("the renderers' programs do not build");
         return;
     }
-    double totalMs = 0;
+    double totalMs = 0, cpuMs = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuMs();
         renderer.Render(scene, kWidth, kHeight);
         ui.Draw(scene, kWidth, kHeight);
         glFinish();
+        cpuMs += ProcessCpuMs() - cpuStart;
         totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["draw_calls"] = renderer.DrawCalls() + ui.LastDrawCalls();
     state.counters["draw_calls_3d"] = renderer.DrawCalls();
     state.counters["draw_calls_ui"] = ui.LastDrawCalls();
+    state.counters["meshes_drawn"] = renderer.Stats().meshesDrawn;
     state.counters["ms_per_frame"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms_per_frame"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 // nested: 0 flat, 1 nested, 2 nested on atlas panels (atlas and glyph page in turn).
 BENCHMARK(BM_RenderCityWithUiFrame)->ArgName("nested")->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();

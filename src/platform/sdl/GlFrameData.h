@@ -27,6 +27,8 @@ struct MeshInstance {
     Mat4 model;
     engine::Color color;
     float depth = 0;  // along the view, filled in by the renderer
+    // Small enough for its fog to be taken at its corners, filled in by the renderer.
+    bool fogAtCorners = false;
 };
 
 // One world sprite to draw: which and where.

@@ -19,22 +19,55 @@ GlPrimitives::Bounds Measure(const MeshData& data) {
     return b;
 }
 
+// The mesh's distinct corners and its triangles as indices into them: corners that faces share
+// with the same normal (the two halves of a quad) are shaded once instead of once a triangle.
+struct IndexedMesh {
+    std::vector<MeshVertex> vertices;
+    std::vector<GLushort> indices;
+};
+
+bool SameVertex(const MeshVertex& a, const MeshVertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.position.z == b.position.z &&
+           a.normal.x == b.normal.x && a.normal.y == b.normal.y && a.normal.z == b.normal.z;
+}
+
+IndexedMesh ShareCorners(const MeshData& data) {
+    IndexedMesh out;
+    for (const MeshVertex& v : data.vertices) {
+        // A face only shares with its neighbours in the list; looking a few corners back finds them.
+        constexpr size_t kLookBack = 6;
+        size_t found = out.vertices.size();
+        const size_t from = out.vertices.size() > kLookBack ? out.vertices.size() - kLookBack : 0;
+        for (size_t i = from; i < out.vertices.size(); ++i) {
+            if (SameVertex(out.vertices[i], v)) found = i;
+        }
+        if (found == out.vertices.size()) out.vertices.push_back(v);
+        out.indices.push_back(static_cast<GLushort>(found));
+    }
+    return out;
+}
+
 }  // namespace
 
 void GlPrimitives::Build() {
     if (built_) return;
     for (int i = 0; i < engine::kPrimitiveMeshCount; ++i) {
         const MeshData data = BuildPrimitive(static_cast<engine::PrimitiveMesh>(i));
+        const IndexedMesh shared = ShareCorners(data);
         GpuMesh& mesh = meshes_[static_cast<size_t>(i)];
-        mesh.count = static_cast<GLsizei>(data.vertices.size());
+        mesh.count = static_cast<GLsizei>(shared.indices.size());
         mesh.twoSided = data.twoSided;
         mesh.bounds = Measure(data);
         glGenVertexArrays(1, &mesh.vao);
         glGenBuffers(1, &mesh.vertices);
+        glGenBuffers(1, &mesh.indices);
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shared.vertices.size() * sizeof(MeshVertex)),
+                     shared.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);  // kept by the vertex array
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shared.indices.size() * sizeof(GLushort)),
+                     shared.indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), BufferOffset(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
@@ -54,6 +87,7 @@ void GlPrimitives::Destroy() {
     for (GpuMesh& mesh : meshes_) {
         glDeleteVertexArrays(1, &mesh.vao);
         glDeleteBuffers(1, &mesh.vertices);
+        glDeleteBuffers(1, &mesh.indices);
         mesh = {};
     }
     built_ = false;
@@ -69,7 +103,7 @@ void GlPrimitives::Draw(engine::PrimitiveMesh which, GLuint instanceBuffer, size
     for (GLuint column = 0; column < 5; ++column) {
         glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride, BufferOffset(base + column * 4 * sizeof(float)));
     }
-    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, count);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, BufferOffset(0), count);
 }
 
 void GlPrimitives::AppendInstance(std::vector<float>& out, const MeshInstance& instance) {

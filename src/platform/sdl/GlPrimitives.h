@@ -46,7 +46,8 @@ private:
     struct GpuMesh {
         GLuint vao = 0;
         GLuint vertices = 0;
-        GLsizei count = 0;
+        GLuint indices = 0;
+        GLsizei count = 0;  // indices
         bool twoSided = false;
         Bounds bounds;
     };

@@ -14,6 +14,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "platform/sdl/GlFrustum.h"
 #include "platform/sdl/GlShaderSources.h"
 #include "platform/sdl/MeshLook.h"
 
@@ -30,6 +31,25 @@ void Uniform(GLint location, engine::Color c) { glUniform4f(location, c.r, c.g, 
 
 void AppendVertex(std::vector<float>& out, engine::Vec3 p, engine::Color c) {
     out.insert(out.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a});
+}
+
+// Whether the distance to the camera may be interpolated across the mesh's faces without the fog
+// showing it: the distance bends by at most size^2 / (8 d) between two corners, which must stay
+// under half a colour step of the fog's ramp. Nearer than the fog's start minus the size, no
+// pixel is fogged either way.
+bool FogAtCorners(const Mat4& model, const GlPrimitives::Bounds& bounds, const engine::SkyMaterial& sky) {
+    if (!sky.fog) return true;
+    const engine::Vec3 local = bounds.max - bounds.min;
+    float scale = 0;
+    for (int column = 0; column < 3; ++column) {
+        const engine::Vec3 axis{model.At(0, column), model.At(1, column), model.At(2, column)};
+        scale = std::max(scale, axis.Length());
+    }
+    const float size = local.Length() * scale;
+    const float ramp = std::max(sky.fogEnd - sky.fogStart, 0.001f);
+    const float nearest = std::max(sky.fogStart - size, 1.0f);
+    constexpr float kHalfStep = 0.5f / 255;
+    return size * size <= 8 * nearest * ramp * kHalfStep;
 }
 
 // Where the ribbon's edges are at point i: across the path and facing the camera.
@@ -59,6 +79,8 @@ bool GlRenderer::Init() {
     using shaders::kFog, shaders::kVersion;
     const bool built =
         meshShader_.Build("mesh", {kVersion, shaders::kMeshVertex}, {kVersion, kFog, shaders::kMeshFragment}) &&
+        smallMeshShader_.Build("small mesh", {kVersion, shaders::kFogAtCorners, shaders::kMeshVertex},
+                               {kVersion, shaders::kFogAtCorners, kFog, shaders::kMeshFragment}) &&
         skyShader_.Build("sky", {kVersion, shaders::kSkyVertex}, {kVersion, shaders::kSkyFragment}) &&
         particleShader_.Build("particle", {kVersion, shaders::kParticleVertex},
                               {kVersion, kFog, shaders::kParticleFragment}) &&
@@ -255,13 +277,18 @@ void GlRenderer::SetViewUniforms(const GlShader& shader, const FrameView& view) 
 void GlRenderer::PrepareMeshes(const FrameView& view, const Lighting& lighting) {
     opaque_.clear();
     transparent_.clear();
+    const Frustum frustum(view.viewProjection);
     for (MeshInstance& m : frame_.meshes) {
+        const GlPrimitives::Bounds& bounds = meshes_.BoundsOf(m.mesh);
+        if (!frustum.MayShow(m.model, bounds.min, bounds.max)) continue;
+        m.fogAtCorners = FogAtCorners(m.model, bounds, *lighting.sky);
         const engine::Vec3 centre{m.model.At(0, 3), m.model.At(1, 3), m.model.At(2, 3)};
         m.depth = engine::Vec3::Dot(centre - view.position, view.forward);
         (m.color.a < 0.999f ? transparent_ : opaque_).push_back(&m);
     }
-    if (opaque_.empty() && transparent_.empty()) return;
     stats_.meshInstances = static_cast<int>(frame_.meshes.size());
+    stats_.meshesDrawn = static_cast<int>(opaque_.size() + transparent_.size());
+    if (opaque_.empty() && transparent_.empty()) return;
     // Near to far inside each look, so hidden pixels fail the depth test before they are shaded.
     std::sort(opaque_.begin(), opaque_.end(), [](const MeshInstance* a, const MeshInstance* b) {
         if (!SameLook(*a, *b)) return LookBefore(*a, *b);
@@ -276,23 +303,25 @@ void GlRenderer::PrepareMeshes(const FrameView& view, const Lighting& lighting) 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
 
-    meshShader_.Use();
-    SetViewUniforms(meshShader_, view);
-    Uniform(meshShader_.Uniform("uSunDirection"), lighting.sunDirection.Normalized());
-    glUniform3f(meshShader_.Uniform("uSunColor"), lighting.sun.r, lighting.sun.g, lighting.sun.b);
-    const engine::Color ambient = lighting.sky->ambient;
-    glUniform3f(meshShader_.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
-    SetFog(meshShader_, *lighting.sky);
+    for (const GlShader* shader : {&meshShader_, &smallMeshShader_}) {
+        shader->Use();
+        SetViewUniforms(*shader, view);
+        Uniform(shader->Uniform("uSunDirection"), lighting.sunDirection.Normalized());
+        glUniform3f(shader->Uniform("uSunColor"), lighting.sun.r, lighting.sun.g, lighting.sun.b);
+        const engine::Color ambient = lighting.sky->ambient;
+        glUniform3f(shader->Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+        SetFog(*shader, *lighting.sky);
+    }
 }
 
 // One instanced draw per run of equal looks.
 void GlRenderer::DrawRuns(const std::vector<const MeshInstance*>& order, size_t first, size_t last,
                           size_t firstInstance) {
     if (first >= last) return;
-    meshShader_.Use();
     for (size_t begin = first; begin < last;) {
         size_t end = begin + 1;
         while (end < last && SameLook(*order[end], *order[begin])) ++end;
+        (order[begin]->fogAtCorners ? smallMeshShader_ : meshShader_).Use();
         meshes_.Draw(order[begin]->mesh, instanceBuffer_, firstInstance + begin, static_cast<GLsizei>(end - begin));
         ++stats_.drawCalls;
         begin = end;

@@ -25,7 +25,8 @@ namespace platform {
 
 struct RenderStats {
     int drawCalls = 0;
-    int meshInstances = 0;
+    int meshInstances = 0;  // collected from the scene
+    int meshesDrawn = 0;    // of those, the ones not wholly outside the view
     int particles = 0;
     int trailSegments = 0;
     int sprites = 0;
@@ -36,7 +37,8 @@ struct RenderStats {
 
 // Draws a scene's render data with OpenGL 3.3 core (kept to what GL ES 3.0 also has): the sky as
 // a full-screen gradient with turning clouds, the primitive meshes flat shaded under one sun with linear fog, one
-// instanced draw per distinct mesh and material, see-through meshes and world sprites together
+// instanced draw per distinct mesh and material (meshes wholly outside the view are left out, as
+// a software rasteriser or a small phone GPU pays for every vertex), see-through meshes and world sprites together
 // back to front (sprites one instanced draw per run of one atlas), trails as ribbons and
 // particles as camera-facing quads.
 //
@@ -94,7 +96,7 @@ private:
     void SetViewUniforms(const GlShader& shader, const FrameView& view) const;
 
     bool ready_ = false;
-    GlShader meshShader_, skyShader_, particleShader_, trailShader_, spriteShader_;
+    GlShader meshShader_, smallMeshShader_, skyShader_, particleShader_, trailShader_, spriteShader_;
     GlPrimitives meshes_;
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;

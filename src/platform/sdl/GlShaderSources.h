@@ -9,15 +9,25 @@ namespace platform::shaders {
 inline constexpr const char* kVersion = "#version 330 core\nprecision highp float;\n";
 
 // Fog distances are taken per pixel: a big face such as the ground has its corners far away but
-// pixels close by. uFog is (start, end, density).
+// pixels close by (small meshes may take them at their corners, see kFogAtCorners). uFog is
+// (start, end, density).
 inline constexpr const char* kFog = R"(
 uniform vec4 uFogColor;
 uniform vec3 uFog;
-float FogAmount(vec3 fromCamera) {
-    return uFog.z * clamp((length(fromCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+float FogAtDistance(float distance) {
+    return uFog.z * clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
 }
+float FogAmount(vec3 fromCamera) { return FogAtDistance(length(fromCamera)); }
 )";
 
+// Put ahead of both mesh stages for meshes too small for the distance to bend across a face: the
+// distance to the camera is then taken at the corners and only interpolated, one value a pixel
+// instead of three and a square root (the renderer picks those meshes; see GlRenderer).
+inline constexpr const char* kFogAtCorners = "#define FOG_AT_CORNERS\n";
+
+// Every face of a primitive is flat, its three corners sharing one normal, so its light is the
+// same all over it: it is worked out here, per corner, and handed to the pixels without
+// interpolation (flat); they only pick the side they show and fade into the fog. Open surfaces show their back too, lit as if turned round.
 inline constexpr const char* kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -27,9 +37,16 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
-out vec3 vNormal;
-out vec4 vColor;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+flat out vec4 vFrontLit;
+flat out vec3 vBackLit;
+#ifdef FOG_AT_CORNERS
+out float vDistance;
+#else
 out vec3 vFromCamera;
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -37,27 +54,35 @@ void main() {
     // into the inverse transpose for normals, without a matrix inverse per vertex.
     mat3 linear = mat3(model);
     vec3 squaredScale = vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]), dot(linear[2], linear[2]));
-    vNormal = linear * (aNormal / max(squaredScale, vec3(1e-8)));
-    vColor = iColor;
+    vec3 n = normalize(linear * (aNormal / max(squaredScale, vec3(1e-8))));
+    float facing = dot(n, -uSunDirection);
+    vFrontLit = vec4(iColor.rgb * (uAmbient + uSunColor * max(facing, 0.0)), iColor.a);
+    vBackLit = iColor.rgb * (uAmbient + uSunColor * max(-facing, 0.0));
+#ifdef FOG_AT_CORNERS
+    vDistance = length(world.xyz - uCameraPosition);
+#else
     vFromCamera = world.xyz - uCameraPosition;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(in vec3 vNormal;
-in vec4 vColor;
+inline constexpr const char* kMeshFragment = R"(flat in vec4 vFrontLit;
+flat in vec3 vBackLit;
+#ifdef FOG_AT_CORNERS
+in float vDistance;
+#else
 in vec3 vFromCamera;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
+#endif
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float sun = max(dot(n, -uSunDirection), 0.0);
-    vec3 lit = vColor.rgb * (uAmbient + uSunColor * sun);
+    vec3 lit = gl_FrontFacing ? vFrontLit.rgb : vBackLit;
+#ifdef FOG_AT_CORNERS
+    float fog = FogAtDistance(vDistance);
+#else
     float fog = FogAmount(vFromCamera);
-    fragColor = vec4(mix(lit, uFogColor.rgb, fog), vColor.a);
+#endif
+    fragColor = vec4(mix(lit, uFogColor.rgb, fog), vFrontLit.a);
 }
 )";
 
