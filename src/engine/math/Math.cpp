@@ -42,13 +42,6 @@ Quat Quat::Normalized() const {
     return {x / len, y / len, z / len, w / len};
 }
 
-Vec3 Quat::operator*(Vec3 v) const {
-    // v' = v + 2w (q x v) + 2 q x (q x v)
-    const Vec3 q{x, y, z};
-    const Vec3 t = Vec3::Cross(q, v) * 2.0f;
-    return v + t * w + Vec3::Cross(q, t);
-}
-
 namespace {
 float WrapDegrees(float deg) {
     float d = std::fmod(deg, 360.0f);

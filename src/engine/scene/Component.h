@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "engine/Lifetime.h"
@@ -9,6 +10,10 @@ namespace engine {
 
 class Node;
 class Scene;
+
+// The per-frame passes the scene runs over its components.
+enum class ScenePass : size_t { Update, LateUpdate, FixedUpdate };
+inline constexpr size_t kScenePassCount = 3;
 
 // Behaviour attached to a node. The scene drives the lifecycle:
 //   Awake       once, when the node is first live and active in the hierarchy (at creation or
@@ -43,9 +48,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update(float /*dt*/) {}
-    virtual void LateUpdate(float /*dt*/) {}
-    virtual void FixedUpdate(float /*dt*/) {}
+    // The defaults do nothing, so the first call of one takes the component off that pass: the
+    // scene then steps only the components that have something to do in it.
+    virtual void Update(float /*dt*/) { LeavePass(ScenePass::Update); }
+    virtual void LateUpdate(float /*dt*/) { LeavePass(ScenePass::LateUpdate); }
+    virtual void FixedUpdate(float /*dt*/) { LeavePass(ScenePass::FixedUpdate); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Node& /*other*/) {}
@@ -61,6 +68,11 @@ private:
     friend class Node;
     friend class Scene;
 
+    void LeavePass(ScenePass pass);
+    // Every change of callbacksEnabled_ goes through here: the scene counts the components that
+    // are enabled and still wait for their Start.
+    void SetCallbacksEnabled(bool enabled);
+
     Node* node_ = nullptr;
     Lifetime<Component> life_;
     bool enabled_ = true;
@@ -69,6 +81,7 @@ private:
     bool callbacksEnabled_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroying_ = false;
     size_t liveIndex_ = 0;  // slot in the scene's list of awake components
+    std::array<size_t, kScenePassCount> passIndex_{};  // slot in each pass's list
 };
 
 // A typed weak handle to a component that someone else may destroy.

@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Log.h"
 #include "engine/scene/Scene.h"
@@ -28,6 +29,29 @@ Node* ChildNamed(const Node& node, std::string_view name) {
 }
 
 float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
+
+// Most nodes above the props (the pool, the world, the item roots) only move their children. For
+// them a rotation by an identity quaternion and a scale by exactly one leave a finite point bit
+// for bit as it was, except that a zero coordinate may come out as either zero; the shortcuts
+// below are taken only where that sign cannot reach the result, so they give the same floats.
+bool OnlyTranslates(const Quat& q, Vec3 s) {
+    return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1 && s.x == 1 && s.y == 1 && s.z == 1;
+}
+
+bool IsFinitePoint(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// offset + (a zero of either sign) is the same for both signs unless offset is -0.
+bool SignOfZeroIsLost(float offset, float coordinate) {
+    return coordinate != 0 || offset != 0 || !std::signbit(offset);
+}
+
+bool ShortTransform(Vec3 offset, Vec3 local) {
+    return IsFinitePoint(local) && SignOfZeroIsLost(offset.x, local.x) && SignOfZeroIsLost(offset.y, local.y) &&
+           SignOfZeroIsLost(offset.z, local.z);
+}
+
+// A rotated zero keeps no known sign, so the inverse shortcut needs every coordinate non-zero.
+bool ShortInverse(Vec3 v) { return IsFinitePoint(v) && v.x != 0 && v.y != 0 && v.z != 0; }
 }  // namespace
 
 Node::Node(std::string name, Scene* scene, Node* parent)
@@ -58,7 +82,7 @@ Component* Node::Attach(std::unique_ptr<Component> component) {
         scene_->Register(raw);
         raw->Awake();
         if (activeInHierarchy_ && raw->enabled_ && !raw->destroying_ && !raw->callbacksEnabled_) {
-            raw->callbacksEnabled_ = true;
+            raw->SetCallbacksEnabled(true);
             raw->OnEnable();
         }
     }
@@ -96,7 +120,7 @@ void Node::EnterEnabled() {
             c->Awake();
         }
         if (activeInHierarchy_ && c->enabled_ && !c->callbacksEnabled_ && !c->destroying_) {
-            c->callbacksEnabled_ = true;
+            c->SetCallbacksEnabled(true);
             c->OnEnable();
         }
     }
@@ -107,7 +131,7 @@ void Node::LeaveEnabled() {
         Component* c = components_[i].get();
         c->StopAllRoutines();
         if (!c->callbacksEnabled_) continue;
-        c->callbacksEnabled_ = false;
+        c->SetCallbacksEnabled(false);
         c->OnDisable();
     }
 }
@@ -253,13 +277,16 @@ std::string Node::FullPath() const {
 }
 
 Vec3 Node::TransformPoint(Vec3 local) const {
-    const Vec3 p = localPosition_ + localRotation_ * Vec3::Scale(localScale_, local);
+    const bool plain = OnlyTranslates(localRotation_, localScale_) && ShortTransform(localPosition_, local);
+    const Vec3 p = plain ? localPosition_ + local : localPosition_ + localRotation_ * Vec3::Scale(localScale_, local);
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vec3 Node::InverseTransformPoint(Vec3 world) const {
     const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-    const Vec3 v = localRotation_.Inverse() * (inParent - localPosition_);
+    const Vec3 offset = inParent - localPosition_;
+    if (OnlyTranslates(localRotation_, localScale_) && ShortInverse(offset)) return offset;
+    const Vec3 v = localRotation_.Inverse() * offset;
     return {SafeDivide(v.x, localScale_.x), SafeDivide(v.y, localScale_.y), SafeDivide(v.z, localScale_.z)};
 }
 
@@ -305,15 +332,25 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!node_ || !node_->IsLive() || !awake_ || destroying_) return;
     if (enabled && node_->activeInHierarchy_ && !callbacksEnabled_) {
-        callbacksEnabled_ = true;
+        SetCallbacksEnabled(true);
         OnEnable();
     } else if (!enabled && callbacksEnabled_) {
-        callbacksEnabled_ = false;
+        SetCallbacksEnabled(false);
         OnDisable();
     }
 }
 
 bool Component::IsActiveAndEnabled() const { return callbacksEnabled_; }
+
+void Component::SetCallbacksEnabled(bool enabled) {
+    if (callbacksEnabled_ == enabled) return;
+    callbacksEnabled_ = enabled;
+    if (!started_ && node_ && node_->scene_) node_->scene_->CountStartDue(enabled);
+}
+
+void Component::LeavePass(ScenePass pass) {
+    if (node_ && node_->scene_) node_->scene_->LeavePass(*this, pass);
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!node_ || !node_->IsLive() || !node_->activeInHierarchy_ || destroying_) {

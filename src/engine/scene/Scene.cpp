@@ -107,27 +107,60 @@ Node* Scene::Find(std::string_view path) const {
     return nullptr;
 }
 
+namespace {
+// Puts a component at the end of a list and tells it its slot.
+void Append(std::vector<Component*>& list, Component* component, size_t& slot) {
+    slot = list.size();
+    list.push_back(component);
+}
+
+// Clears the component's slot; true when it was there.
+bool Vacate(std::vector<Component*>& list, const Component* component, size_t slot) {
+    if (slot >= list.size() || list[slot] != component) return false;
+    list[slot] = nullptr;
+    return true;
+}
+
+// Closes the gaps, keeping the order, and renumbers the slots that `slotOf` names.
+template <class SlotOf>
+void CloseGaps(std::vector<Component*>& list, SlotOf slotOf) {
+    size_t out = 0;
+    for (Component* c : list) {
+        if (!c) continue;
+        slotOf(*c) = out;
+        list[out++] = c;
+    }
+    list.resize(out);
+}
+}  // namespace
+
 void Scene::Register(Component* component) {
-    component->liveIndex_ = live_.size();
-    live_.push_back(component);
+    Append(live_, component, component->liveIndex_);
+    for (size_t pass = 0; pass < kScenePassCount; ++pass) {
+        Append(passes_[pass], component, component->passIndex_[pass]);
+    }
 }
 
 void Scene::Unregister(Component* component) {
-    if (component->liveIndex_ < live_.size() && live_[component->liveIndex_] == component) {
-        live_[component->liveIndex_] = nullptr;
-        hasHoles_ = true;
+    if (!Vacate(live_, component, component->liveIndex_)) return;
+    hasHoles_ = true;
+    for (size_t pass = 0; pass < kScenePassCount; ++pass) {
+        Vacate(passes_[pass], component, component->passIndex_[pass]);
     }
+    if (component->callbacksEnabled_ && !component->started_) CountStartDue(false);
+}
+
+void Scene::LeavePass(Component& component, ScenePass pass) {
+    const auto index = static_cast<size_t>(pass);
+    if (Vacate(passes_[index], &component, component.passIndex_[index])) hasHoles_ = true;
 }
 
 void Scene::Compact() {
     if (!hasHoles_ || passDepth_ > 0) return;
-    size_t out = 0;
-    for (Component* c : live_) {
-        if (!c) continue;
-        c->liveIndex_ = out;
-        live_[out++] = c;
+    CloseGaps(live_, [](Component& c) -> size_t& { return c.liveIndex_; });
+    for (size_t pass = 0; pass < kScenePassCount; ++pass) {
+        CloseGaps(passes_[pass], [pass](Component& c) -> size_t& { return c.passIndex_[pass]; });
     }
-    live_.resize(out);
     hasHoles_ = false;
 }
 
@@ -190,7 +223,7 @@ void Scene::FlushDestroyed() {
             Component* c = handle.Get();
             if (!c) continue;
             if (c->callbacksEnabled_) {
-                c->callbacksEnabled_ = false;
+                c->SetCallbacksEnabled(false);
                 c->OnDisable();
             }
             if (c->awake_) c->OnDestroy();
@@ -210,20 +243,27 @@ void Scene::FlushDestroyed() {
     Compact();
 }
 
-void Scene::ForEachRunnable(void (*call)(Component&, float), float dt) {
-    ++passDepth_;
-    // Starts run first, for components that woke since the last pass (including ones woken by
-    // another Start); updates then run on the components present when the pass began.
-    for (size_t i = 0; i < live_.size(); ++i) {
+// Starts, in the order the components woke, for those enabled since the last pass (including
+// ones woken by another Start). With none due, no component needs looking at.
+void Scene::StartDue() {
+    for (size_t i = 0; startsDue_ > 0 && i < live_.size(); ++i) {
         Component* c = live_[i];
         if (c && c->callbacksEnabled_ && !c->started_ && !c->destroying_) {
             c->started_ = true;
+            CountStartDue(false);
             c->Start();
         }
     }
-    const size_t count = live_.size();
+}
+
+void Scene::RunPass(ScenePass pass, void (*call)(Component&, float), float dt) {
+    ++passDepth_;
+    StartDue();
+    // The step then runs on the components present when the pass began.
+    const std::vector<Component*>& list = passes_[static_cast<size_t>(pass)];
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
+        Component* c = list[i];
         if (c && c->callbacksEnabled_ && c->started_ && !c->destroying_) call(*c, dt);
     }
     --passDepth_;
@@ -231,15 +271,15 @@ void Scene::ForEachRunnable(void (*call)(Component&, float), float dt) {
 }
 
 void Scene::Update(float dt) {
-    ForEachRunnable([](Component& c, float d) { c.Update(d); }, dt);
+    RunPass(ScenePass::Update, [](Component& c, float d) { c.Update(d); }, dt);
 }
 
 void Scene::LateUpdate(float dt) {
-    ForEachRunnable([](Component& c, float d) { c.LateUpdate(d); }, dt);
+    RunPass(ScenePass::LateUpdate, [](Component& c, float d) { c.LateUpdate(d); }, dt);
 }
 
 void Scene::FixedUpdate(float dt) {
-    ForEachRunnable([](Component& c, float d) { c.FixedUpdate(d); }, dt);
+    RunPass(ScenePass::FixedUpdate, [](Component& c, float d) { c.FixedUpdate(d); }, dt);
 }
 
 template <class Call>

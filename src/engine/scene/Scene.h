@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,19 +64,27 @@ public:
 
 private:
     friend class Node;
+    friend class Component;
 
     void Register(Component* component);
     void Unregister(Component* component);
     std::unique_ptr<Node> DetachRoot(Node* node);
     void AttachRoot(std::unique_ptr<Node> node, size_t index);
     void DestroyTree(Node* node);
-    void ForEachRunnable(void (*call)(Component&, float), float dt);
+    void LeavePass(Component& component, ScenePass pass);
+    void CountStartDue(bool more) { more ? ++startsDue_ : --startsDue_; }
+    void StartDue();
+    void RunPass(ScenePass pass, void (*call)(Component&, float), float dt);
     template <class Call>
     void ForEachEnabled(Call call);
     void Compact();
 
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Component*> live_;  // awake components, in the order they woke
+    // For each pass, the awake components that may have something to do in it, in the order
+    // they woke: a component leaves a pass the first time the default of its step runs.
+    std::array<std::vector<Component*>, kScenePassCount> passes_;
+    size_t startsDue_ = 0;  // awake components that are enabled and have not started
     // Weak, so a queued object that goes earlier with its tree is simply skipped.
     std::vector<WeakRef<Node>> pendingNodes_;
     std::vector<WeakRef<Component>> pendingComponents_;
