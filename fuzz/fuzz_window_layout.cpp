@@ -6,22 +6,15 @@
 #include <memory>
 #include <string_view>
 
-#include "camera/CameraRig.h"
-#include "city/CityComponents.h"
-#include "combat/CombatRegistration.h"
-#include "economy/EconomyRegistration.h"
-#include "engine/BuiltInComponents.h"
 #include "engine/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/template/Instantiate.h"
 #include "engine/template/Template.h"
-#include "framework/managers/LangProxy.h"
 #include "framework/ui/BaseWindow.h"
 #include "framework/ui/WindowInfo.h"
 #include "framework/ui/WindowRegistration.h"
-#include "monetisation/MonetisationRegistration.h"
-#include "ui/UiRegistration.h"
+#include "game/GameWiring.h"
 
 namespace {
 
@@ -29,15 +22,8 @@ namespace {
 bool PrepareWindowLayoutFuzz() {
     engine::Log::Instance().ClearSinks();
     engine::Resources::Instance().SetRoot(TORNADO_FUZZ_ASSET_DIR);
-    engine::RegisterBuiltInComponents();
-    framework::LangProxy::RegisterType();
+    game::RegisterGameComponents();
     framework::RegisterWindowComponents();
-    city::RegisterCityComponents();
-    combat::RegisterCombatComponents();
-    camera::RegisterCameraComponents();
-    monetisation::RegisterMonetisationComponents();
-    economy::RegisterEconomyWindows();
-    ui::RegisterUiComponents();
     return true;
 }
 

@@ -108,14 +108,7 @@ public:
     // The components every window template names, before the first template loads. Window
     // classes opened by name register here too.
     void OnAwake() override {
-        engine::RegisterBuiltInComponents();
-        framework::LangProxy::RegisterType();
-        city::RegisterCityComponents();
-        combat::RegisterCombatComponents();
-        camera::RegisterCameraComponents();
-        monetisation::RegisterMonetisationComponents();
-        economy::RegisterEconomyWindows();
-        ui::RegisterUiComponents();
+        RegisterGameComponents();
         camera::CreateCameraRig();
     }
     // Purchases start before anything can sell.
@@ -137,6 +130,18 @@ public:
 };
 
 }  // namespace
+
+// Every component and window type the game's templates name, before the first template loads.
+void RegisterGameComponents() {
+    engine::RegisterBuiltInComponents();
+    framework::LangProxy::RegisterType();
+    city::RegisterCityComponents();
+    combat::RegisterCombatComponents();
+    camera::RegisterCameraComponents();
+    monetisation::RegisterMonetisationComponents();
+    economy::RegisterEconomyWindows();
+    ui::RegisterUiComponents();
+}
 
 void InstallGamePlan() { framework::GamePlanLink::Instance().Install(std::make_unique<TornadoGamePlan>()); }
 
