@@ -60,8 +60,19 @@ struct PhysicsWorld::Impl {
         return object ? static_cast<const ProxyInfo*>(object->getUserPointer()) : nullptr;
     }
 
+    // Bullet's default pools reserve 4096 contact manifolds and pair algorithms up front (4.4 MB,
+    // two thirds of a headless game's heap), while the city touches none and a played mini-game a
+    // few dozen. Past the pools Bullet allocates each one from the heap, so a whole arena falling
+    // at once (about 1600) still works.
+    static btDefaultCollisionConstructionInfo SmallPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+
     PairFilter filter;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
