@@ -14,6 +14,8 @@ engine::SystemLanguage DesktopSystemInfo::DeviceLanguage() const {
 }
 
 int64_t DesktopSystemInfo::UtcNowSeconds() const {
+    constexpr int64_t kFramesPerSecond = 60;
+    if (setAt_) return *setAt_ + framesSinceSet_ / kFramesPerSecond + clockOffset_;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::seconds>(now).count() + clockOffset_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/services/ServiceInterfaces.h"
 
@@ -26,6 +27,16 @@ public:
     // Moves this run's clock ahead of the real one or back behind it (negative seconds), so a
     // script can let days pass or turn the clock back as a player might.
     void AdvanceClock(int64_t seconds) { clockOffset_ += seconds; }
+    // Sets the clock to `utcSeconds` and from then on moves it one second every 60 frames
+    // stepped instead of with the real clock, so a recorded session and its replay read the same
+    // time at every frame however fast each one runs.
+    void SetClock(int64_t utcSeconds) {
+        setAt_ = utcSeconds;
+        framesSinceSet_ = 0;
+        clockOffset_ = 0;
+    }
+    // Called after every frame the game steps.
+    void FrameStepped() { ++framesSinceSet_; }
 
 private:
     int width_ = 450;
@@ -33,6 +44,8 @@ private:
     int refreshRate_ = 60;
     bool keepScreenOn_ = false;
     int64_t clockOffset_ = 0;
+    std::optional<int64_t> setAt_;  // unset: the real clock
+    int64_t framesSinceSet_ = 0;
 };
 
 }  // namespace app

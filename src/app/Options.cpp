@@ -29,22 +29,28 @@ bool ParseWindowSize(std::string_view text, int& width, int& height) {
 std::string Usage() {
     return "usage: tornado [--headless] [--frames N | --script FILE] [--save DIR] [--seed S] [--assets DIR]\n"
            "               [--ads ready|none|overlay] [--store approve|decline|pending|sheet] [--window WxH]\n"
-           "               [--screenshot FILE] [--render-scale S]\n"
+           "               [--screenshot FILE] [--render-scale S] [--record FILE]\n"
            "  --headless    run without a window (fixed 60 Hz frames)\n"
            "  --frames N    stop after N frames\n"
            "  --save DIR    keep the saved game (save.db) in DIR\n"
            "  --seed S      seed the random generator with S\n"
            "  --assets DIR  read the game's content from DIR\n"
-           "  --script FILE play the commands in FILE, printing one JSON line per result\n"
+           "  --script FILE play the commands in FILE, printing one JSON line per result; FILE -\n"
+           "                reads them from standard input and answers each line at once\n"
            "  --ads WHICH   adverts always ready (ready) or never (none); overlay: played in the\n"
            "                overlay also in a script or headless, where they otherwise answer at once\n"
            "  --store WHICH purchases answered without the store sheet: approve, decline or pending\n"
            "                (settled at the next start); sheet: the sheet also in a script or headless,\n"
            "                where purchases are otherwise approved at once\n"
-           "  --window WxH  the window's size in pixels (450x800 unless given; 1080x1920 for a phone's)\n"
+           "  --window WxH  the window's size in pixels (450x800 unless given; 1080x1920 for a phone's);\n"
+           "                headless, the screen size the game lays out for\n"
            "  --screenshot FILE  with --frames N in a window: write the last frame as a PNG\n"
            "  --render-scale S   the scene's scale (0 < S <= 1) on windows below 1080x1920; 1 unless\n"
            "                given (0.7 renders as a slow phone does)\n"
+           "  --record FILE in a window: write the session's input (taps, drags, keys, focus and the\n"
+           "                frames between them) to FILE as a play script that replays it headless\n"
+           "                (the command is in its first lines); while recording, every displayed\n"
+           "                frame steps the game by exactly 1/60 s and the clock moves with the frames\n"
            "  --help        show this text\n";
 }
 
@@ -87,6 +93,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(r.options.scriptFile)) return r;
             if (r.options.scriptFile.empty()) {
                 r.error = "--script needs a file";
+                return r;
+            }
+        } else if (a == "--record") {
+            if (!value(r.options.recordFile)) return r;
+            if (r.options.recordFile.empty()) {
+                r.error = "--record needs a file";
                 return r;
             }
         } else if (a == "--screenshot") {
@@ -133,6 +145,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     // A script decides itself when the run ends.
     if (!r.options.scriptFile.empty() && r.options.frames >= 0) r.error = "--frames and --script do not go together";
     if (!r.options.screenshotFile.empty() && r.options.headless) r.error = "--screenshot needs a window, not --headless";
+    if (!r.options.recordFile.empty() && r.options.headless) r.error = "--record needs a window, not --headless";
+    if (!r.options.recordFile.empty() && !r.options.scriptFile.empty())
+        r.error = "--record records a player's input, not a --script";
     if (!r.options.screenshotFile.empty() && r.options.frames < 0 && r.error.empty())
         r.error = "--screenshot needs --frames N (the frame to capture)";
     return r;

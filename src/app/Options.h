@@ -18,6 +18,8 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string scriptFile;  // empty: played by a person
     std::string screenshotFile;  // written after the last frame of a windowed run; empty: none
+    // A windowed session's input written there as a play script that replays it headless; empty: none.
+    std::string recordFile;
     // The window's size in pixels (--window WxH): portrait, as on a phone.
     int windowWidth = 450;
     int windowHeight = 800;

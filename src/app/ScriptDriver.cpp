@@ -5,9 +5,14 @@
 #include <utility>
 
 #include "app/ParseNumber.h"
+#include "app/ScriptInput.h"
 #include "combat/boss/BossMgr.h"
 #include "combat/boss/BossViewMgr.h"
 #include "combat/fight/TornadoFightMgr.h"
+#include "economy/FloorInfo.h"
+#include "economy/UpgradeInfo.h"
+#include "economy/UpgradeMgr.h"
+#include "economy/WorldInfo.h"
 #include "economy/WorldMgr.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -19,12 +24,21 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
+#include "framework/bus/MsgArgs.h"
+#include "framework/bus/Send.h"
+#include "framework/data/RefUpgrade.h"
 #include "framework/flow/GameState.h"
 #include "framework/flow/GameStateMgr.h"
 #include "framework/managers/CurrencyMgr.h"
 #include "framework/save/LocalSave.h"
 #include "framework/ui/UIRootTwoD.h"
 #include "framework/ui/WindowMgr.h"
+#include "ui/MainWindow.h"
+#include "ui/UpgradeItemView.h"
+#include "ui/UpgradePanel.h"
+#include "ui/research/UpgradePanelProxy.h"
+#include "ui/research/UpgradeView.h"
+#include "ui/research/UpgradeWindow.h"
 
 namespace app {
 
@@ -143,12 +157,43 @@ ParsedLine ParseFocus(const std::vector<std::string_view>& words) {
 ParsedLine ParseClock(const std::vector<std::string_view>& words) {
     constexpr int64_t kMaxClockMove = int64_t{100} * 366 * 86400;
     ScriptCommand command = Command(Kind::Clock);
+    if (words.size() == 2 && words[1].front() == '=') {
+        // Up to the last second of the year 9999, which every date text of the save can hold.
+        constexpr int64_t kLatestClock = 253402300799;
+        command.setClock = true;
+        if (!ParseNumber(words[1].substr(1), command.seconds) || command.seconds < 0 || command.seconds > kLatestClock)
+            return Bad("clock =SECONDS needs a whole number of UTC seconds from 0 to " + std::to_string(kLatestClock));
+        return Good(command);
+    }
     const bool hasSign =
         words.size() == 2 && words[1].size() >= 2 && (words[1].front() == '+' || words[1].front() == '-');
     if (!hasSign || !ParseNumber(words[1].substr(1), command.seconds) || command.seconds < 0 ||
         command.seconds > kMaxClockMove)
         return Bad("clock needs +SECONDS or -SECONDS, a whole number of seconds up to a century");
     if (words[1].front() == '-') command.seconds = -command.seconds;
+    return Good(command);
+}
+
+// press, move and release: a position in reference units.
+ParsedLine ParsePointer(Kind kind, const std::vector<std::string_view>& words) {
+    const std::string usage = std::string(words[0]) + " needs X Y in reference units";
+    double v[2] = {};
+    if (words.size() != 3) return Bad(usage);
+    for (size_t i = 0; i < 2; ++i) {
+        if (!ParseNumber(words[i + 1], v[i]) || !std::isfinite(v[i])) return Bad(usage);
+    }
+    ScriptCommand command = Command(kind);
+    command.point = {v[0], v[1]};
+    return Good(command);
+}
+
+ParsedLine ParseKey(const std::vector<std::string_view>& words) {
+    const std::optional<engine::Key> key = words.size() == 3 ? KeyFromName(words[1]) : std::nullopt;
+    if (!key || (words[2] != "down" && words[2] != "up"))
+        return Bad("key needs escape, back, space, return, left, right, up or down, then down or up");
+    ScriptCommand command = Command(Kind::Key);
+    command.key = *key;
+    command.keyDown = words[2] == "down";
     return Good(command);
 }
 
@@ -240,6 +285,189 @@ nlohmann::json CurrentFloorLevels() {
     return levels;
 }
 
+
+// The path a script taps the node by: names from its window object ("Win_...") down; empty when
+// the node is not under a window.
+std::string TapPath(const engine::Node& node) {
+    std::vector<const std::string*> names;
+    for (const engine::Node* at = &node; at; at = at->Parent()) {
+        names.push_back(&at->Name());
+        if (at->Name().starts_with("Win_")) {
+            std::string path;
+            for (auto name = names.rbegin(); name != names.rend(); ++name) path += (path.empty() ? "" : "/") + **name;
+            return path;
+        }
+    }
+    return {};
+}
+
+// Whether a pointer at the node's middle presses it, as `tap` checks it, and the middle is on the
+// screen (a list row scrolled out of view still answers the ray).
+bool Reachable(engine::Node& node) {
+    auto* rect = node.GetComponent<engine::ui::RectTransform>();
+    if (!rect) return false;
+    const engine::Vec2 middle = rect->ScreenRect().Center();
+    const engine::ISystemInfo& system = engine::Services::Instance().System();
+    if (middle.x < 0 || middle.y < 0 || middle.x > static_cast<float>(system.ScreenWidth()) ||
+        middle.y > static_cast<float>(system.ScreenHeight()))
+        return false;
+    const engine::Node* hit = engine::ui::UiEventSystem::Instance().Raycast(middle);
+    return hit && (hit == &node || hit->IsChildOf(node) || node.IsChildOf(*hit));
+}
+
+// A button a player could press now: shown, enabled, and where its path finds it.
+nlohmann::json ButtonView(engine::Node& node) {
+    const std::string path = TapPath(node);
+    nlohmann::json view{{"path", path}, {"reachable", Reachable(node)}};
+    // Two controls of one name: a tap by the path presses the first, which may be the other one.
+    if (FindUiNode(WindowObjects(), path).node != &node) view["ambiguous"] = true;
+    return view;
+}
+
+void CollectButtons(engine::Node& node, nlohmann::json& out) {
+    if (!node.ActiveInHierarchy() || node.IsDestroying()) return;
+    if (auto* button = node.GetComponent<engine::ui::Button>(); button && button->IsInteractable())
+        out.push_back(ButtonView(node));
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        if (engine::Node* child = node.Child(i)) CollectButtons(*child, out);
+    }
+}
+
+nlohmann::json ShownButtons() {
+    nlohmann::json buttons = nlohmann::json::array();
+    for (engine::Node* window : WindowObjects()) {
+        if (window) CollectButtons(*window, buttons);
+    }
+    return buttons;
+}
+
+ui::UpgradePanel* OpenUpgradePanel() {
+    if (!framework::WindowMgr::Instance().IsWindowOpen("MainWindow")) return nullptr;
+    auto* main = dynamic_cast<ui::MainWindow*>(framework::WindowMgr::Instance().FindWindow("MainWindow"));
+    return main ? main->GetUpgradePanel() : nullptr;
+}
+
+// What the floor's row offers, named as the player sees it.
+std::string_view RowAction(const economy::FloorInfo& floor) {
+    if (floor.Level() == 0) return floor.state == economy::FloorState::Lock ? "locked" : "unlock";
+    if (!floor.LiftBan()) return "blocked";
+    if (floor.IsLevelMax()) return floor.IsPrestigeMax() ? "max" : "prestige";
+    return "upgrade";
+}
+
+// The row's button for that action, while the row is on the panel.
+engine::ui::Button* RowButton(const ui::UpgradeItemView& row, std::string_view action) {
+    if (action == "unlock" || action == "locked") return row.BtnUnlock();
+    if (action == "upgrade" || action == "max") return row.BtnUpgrade();
+    if (action == "prestige") return row.BtnReset();
+    return row.BtnUnlocking();
+}
+
+nlohmann::json FloorRow(economy::FloorInfo& floor, const ui::UpgradePanel* panel, double gold) {
+    const std::string_view action = RowAction(floor);
+    nlohmann::json row{{"position", floor.Position()},
+                       {"level", floor.Level()},
+                       {"action", action},
+                       {"working", floor.Level() > 0 && floor.LiftBan()},
+                       {"prestige", floor.PrestigeLv()},
+                       {"incomePerSecond", floor.Level() > 0 && floor.LiftBan() ? floor.GetPerSecondIncome() : 0.0}};
+    nlohmann::json price = nullptr;
+    if (action == "unlock" || action == "locked") price = floor.GetUnlockCost();
+    if (action == "upgrade") price = floor.GetUpgradeCost();
+    row["price"] = price;
+    // As the row's button has it: enabled while the price is at most the gold.
+    row["affordable"] =
+        action == "prestige" || (action != "locked" && price.is_number() && price.get<double>() <= gold);
+    nlohmann::json tap = nullptr;
+    for (size_t i = 0; panel && i < panel->Rows().size(); ++i) {
+        const ui::UpgradeItemView& view = *panel->Rows()[i];
+        if (view.Floor() != &floor) continue;
+        if (engine::ui::Button* button = RowButton(view, action)) {
+            engine::Node& node = button->node();
+            if (node.ActiveInHierarchy()) tap = {{"path", TapPath(node)}, {"reachable", Reachable(node)}, {"enabled", button->IsInteractable()}};
+        }
+    }
+    row["tap"] = tap;
+    return row;
+}
+
+nlohmann::json FloorRows() {
+    nlohmann::json rows = nlohmann::json::array();
+    if (!economy::WorldMgr::Exists()) return rows;
+    const ui::UpgradePanel* panel = OpenUpgradePanel();
+    const double gold = framework::CurrencyMgr::Instance().Gold();
+    for (const auto& [key, floor] : economy::WorldMgr::Instance().GetCurFloorDic()) rows.push_back(FloorRow(*floor, panel, gold));
+    return rows;
+}
+
+// The gold research of the current world (its own rows and the shared ones), with the tap path of
+// its row while the research window shows it.
+nlohmann::json ResearchRows() {
+    nlohmann::json rows = nlohmann::json::array();
+    if (!economy::UpgradeMgr::Exists()) return rows;
+    const ui::UpgradePanelProxy* shown = nullptr;
+    if (framework::WindowMgr::Instance().IsWindowOpen("UpgradeWindow")) {
+        if (auto* window = dynamic_cast<ui::UpgradeWindow*>(framework::WindowMgr::Instance().FindWindow("UpgradeWindow")))
+            shown = window->Common();
+    }
+    const double gold = framework::CurrencyMgr::Instance().Gold();
+    for (economy::UpgradeInfo* info : economy::UpgradeMgr::Instance().GetTypeList(economy::UpgradeType::Common)) {
+        if (!info->IsUnLock()) continue;
+        const double price = info->GetCost();
+        nlohmann::json row{{"index", info->Row().Index},
+                           {"name", info->Row().Name},
+                           {"level", info->Lv()},
+                           {"max", info->IsMax()},
+                           {"price", price},
+                           {"affordable", !info->IsMax() && price <= gold}};
+        nlohmann::json tap = nullptr;
+        for (size_t i = 0; shown && i < shown->Views().size(); ++i) {
+            const ui::UpgradeView* view = shown->Views()[i];
+            if (!view || view->Info() != info || !view->BtnUpgrade()) continue;
+            engine::Node& node = view->BtnUpgrade()->node();
+            if (node.ActiveInHierarchy())
+                tap = {{"path", TapPath(node)}, {"reachable", Reachable(node)}, {"enabled", view->BtnUpgrade()->IsInteractable()}};
+        }
+        row["tap"] = tap;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The current world's fight: whether a boss stands, and what the strengthen panel sells.
+nlohmann::json FightView() {
+    if (!economy::WorldMgr::Exists()) return nullptr;
+    const economy::WorldInfo* world = economy::WorldMgr::Instance().GetCurrentWorldInfo();
+    if (!world) return nullptr;
+    nlohmann::json fight{{"ongoing", world->HasBoss()}};
+    if (!combat::TornadoFightMgr::Exists()) return fight;
+    if (const combat::TornadoFightInfo* info = combat::TornadoFightMgr::Instance().GetCurInfo()) {
+        fight["level"] = info->FightLevel();
+        fight["price"] = info->GetFightPrice();
+        fight["canUpgrade"] = info->CanUpgradeFight();
+        fight["maxLevel"] = info->IsMaxFightLevel();
+        fight["videoLevels"] = info->CanUpgradeFightAD() ? info->CanUpgradeFightADLevel() : 0;
+        fight["meteoritePrice"] = info->GetMeteoritePrice();
+        fight["canMeteorite"] = info->CanUpgradeMeteorite();
+    }
+    return fight;
+}
+
+// The world after the current one: its price and whether the player may buy or enter it.
+nlohmann::json NextWorldView() {
+    if (!economy::WorldMgr::Exists()) return nullptr;
+    const economy::WorldMgr& worlds = economy::WorldMgr::Instance();
+    const economy::WorldInfo* next = worlds.GetNextWorldInfo();
+    const economy::WorldInfo* current = worlds.GetCurrentWorldInfo();
+    if (!next || !current) return nullptr;
+    const double price = next->GetUnlockWorldPrice();
+    return {{"world", next->worldID},
+            {"unlocked", next->IsUnlock()},
+            {"price", price},
+            {"offered", current->GetUnlockFloorNum() > 2},
+            {"affordable", framework::CurrencyMgr::Instance().Gold() >= price}};
+}
+
 }  // namespace
 
 long FramesForSeconds(double seconds) { return std::lround(seconds / static_cast<double>(ScriptDriver::kFrameTime)); }
@@ -259,6 +487,10 @@ ParsedLine ParseScriptLine(std::string_view line) {
     if (verb == "drag") return ParseDrag(words);
     if (verb == "focus") return ParseFocus(words);
     if (verb == "clock") return ParseClock(words);
+    if (verb == "press") return ParsePointer(Kind::Press, words);
+    if (verb == "move") return ParsePointer(Kind::Move, words);
+    if (verb == "release") return ParsePointer(Kind::Release, words);
+    if (verb == "key") return ParseKey(words);
     if (verb == "state") return ParseBare(Kind::State, words);
     if (verb == "quit") return ParseBare(Kind::Quit, words);
     return Bad("unknown command '" + std::string(verb) + "'");
@@ -282,7 +514,23 @@ std::vector<engine::Node*> WindowObjects() {
 }
 
 ScriptDriver::ScriptDriver(std::vector<std::string> lines, ScriptHooks hooks)
-    : lines_(std::move(lines)), hooks_(std::move(hooks)) {}
+    : lines_(std::move(lines)), hooks_(std::move(hooks)) {
+    framework::Send::RegisterMsg(framework::SendType::ShowGain, framework::Handler(this, &ScriptDriver::OnShowGain));
+}
+
+ScriptDriver::ScriptDriver(ScriptLineSource source, ScriptHooks hooks)
+    : ScriptDriver(std::vector<std::string>{}, std::move(hooks)) {
+    source_ = std::move(source);
+}
+
+ScriptDriver::~ScriptDriver() {
+    framework::Send::UnregisterMsg(framework::SendType::ShowGain, framework::Handler(this, &ScriptDriver::OnShowGain));
+}
+
+void ScriptDriver::OnShowGain(const framework::MsgArgs& args) {
+    const bool doubled = economy::WorldMgr::Exists() && economy::WorldMgr::Instance().DoubleIncome;
+    floorIncome_ += args.Double(0) * (doubled ? 2 : 1);
+}
 
 std::optional<std::vector<std::string>> ScriptDriver::ReadScript(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -295,9 +543,12 @@ std::optional<std::vector<std::string>> ScriptDriver::ReadScript(const std::file
 
 bool ScriptDriver::Tick() {
     while (pending_.empty()) {
+        FlushAnswer();
         if (finished_) return false;
         RunLine();
     }
+    for (const auto& feed : staged_) feed();
+    staged_.clear();
     pending_.front()();
     pending_.pop_front();
     if (hooks_.step) hooks_.step(kFrameTime);
@@ -311,18 +562,45 @@ int ScriptDriver::Run() {
     return status_;
 }
 
+bool ScriptDriver::NextLine() {
+    if (source_) {
+        std::optional<std::string> line = source_();
+        if (!line) return false;
+        line_ = std::move(*line);
+    } else {
+        if (next_ >= lines_.size()) return false;
+        line_ = lines_[next_];
+    }
+    ++next_;
+    return true;
+}
+
 void ScriptDriver::RunLine() {
-    if (next_ >= lines_.size()) {
+    if (!NextLine()) {
         finished_ = true;
         return;
     }
-    const ParsedLine parsed = ParseScriptLine(lines_[next_]);
-    ++next_;
+    const size_t printedBefore = printed_;
+    const ParsedLine parsed = ParseScriptLine(line_);
     if (!parsed.error.empty()) {
         Fail(parsed.error);
         return;
     }
     if (parsed.command) Execute(*parsed.command);
+    // A program waits for one answer a line: a command that printed nothing owes one, due once
+    // the frames it queued have run, so the answer also says the game has caught up.
+    if (source_ && printed_ == printedBefore) {
+        answer_ = nlohmann::json{{"ok", true}, {"frames", static_cast<long>(pending_.size())}};
+        if (parsed.command && parsed.command->kind == Kind::Quit) (*answer_)["quit"] = true;
+    }
+}
+
+void ScriptDriver::FlushAnswer() {
+    if (!answer_) return;
+    nlohmann::json answer = std::move(*answer_);
+    answer_.reset();
+    answer["frame"] = framesRun_;
+    Print(answer);
 }
 
 bool ScriptDriver::Execute(const ScriptCommand& command) {
@@ -336,8 +614,13 @@ bool ScriptDriver::Execute(const ScriptCommand& command) {
         case Kind::Drag: QueueDrag(command); return true;
         case Kind::Focus: scene.SendApplicationFocus(command.focused); return true;
         case Kind::Clock:
-            if (hooks_.advanceClock) hooks_.advanceClock(command.seconds);
+            if (command.setClock && hooks_.setClock) hooks_.setClock(command.seconds);
+            if (!command.setClock && hooks_.advanceClock) hooks_.advanceClock(command.seconds);
             return true;
+        case Kind::Press:
+        case Kind::Move:
+        case Kind::Release:
+        case Kind::Key: StageInput(command); return true;
         case Kind::State: PrintState(); return true;
         case Kind::Text: return PrintText(command.argument);
         case Kind::Where: return PrintWhere(command.argument);
@@ -393,6 +676,22 @@ void ScriptDriver::QueueDrag(const ScriptCommand& command) {
     pending_.emplace_back([to] { engine::Input::Instance().PointerUp(to); });
 }
 
+void ScriptDriver::StageInput(const ScriptCommand& command) {
+    if (command.kind == Kind::Key) {
+        staged_.emplace_back([key = command.key, down = command.keyDown] {
+            down ? engine::Input::Instance().KeyDown(key) : engine::Input::Instance().KeyUp(key);
+        });
+        return;
+    }
+    const engine::ISystemInfo& system = engine::Services::Instance().System();
+    const engine::Vec2 at = ReferenceToScreen(command.point, system.ScreenWidth(), system.ScreenHeight());
+    switch (command.kind) {
+        case Kind::Press: staged_.emplace_back([at] { engine::Input::Instance().PointerDown(at); }); break;
+        case Kind::Move: staged_.emplace_back([at] { engine::Input::Instance().PointerMove(at); }); break;
+        default: staged_.emplace_back([at] { engine::Input::Instance().PointerUp(at); }); break;
+    }
+}
+
 bool ScriptDriver::PrintText(const std::string& path) {
     engine::Node* node = FindNode(path);
     if (!node) return false;
@@ -442,7 +741,24 @@ void ScriptDriver::PrintState() {
     state["floors"] = CurrentFloorLevels();
     state["boss"] = CurrentBoss();
     state["frame"] = framesRun_;
+    AddPlayerView(state);
     Print(state);
+}
+
+void ScriptDriver::AddPlayerView(nlohmann::json& state) const {
+    state["rows"] = FloorRows();
+    state["fight"] = FightView();
+    state["nextWorld"] = NextWorldView();
+    state["research"] = ResearchRows();
+    nlohmann::json income{{"paid", floorIncome_}};
+    if (economy::WorldMgr::Exists()) {
+        const economy::WorldMgr& worlds = economy::WorldMgr::Instance();
+        income["perSecond"] = worlds.FactorysPerSecondIncome();
+        income["doubleIncome"] = worlds.DoubleIncome;
+        income["speedBoost"] = worlds.Boost;
+    }
+    state["income"] = income;
+    state["buttons"] = ShownButtons();
 }
 
 void ScriptDriver::TakeScreenshot(const std::string& file) {
@@ -454,19 +770,24 @@ void ScriptDriver::TakeScreenshot(const std::string& file) {
         Print({{"screenshot", file}});
         return;
     }
-    Print({{"error", error}, {"line", next_}, {"text", lines_[next_ - 1]}, {"fatal", false}});
+    Print({{"error", error}, {"line", next_}, {"text", line_}, {"fatal", false}});
 }
 
 void ScriptDriver::Fail(const std::string& error) {
-    Print({{"error", error}, {"line", next_}, {"text", lines_[next_ - 1]}, {"fatal", true}});
+    // A program reads the error and sends the next line; a script file cannot, so it stops.
+    const bool fatal = !source_;
+    Print({{"error", error}, {"line", next_}, {"text", line_}, {"fatal", fatal}});
+    if (!fatal) return;
     status_ = 1;
     finished_ = true;
     pending_.clear();
+    staged_.clear();
 }
 
 void ScriptDriver::Print(const nlohmann::json& object) {
     // Replaced rather than thrown on: a node name or a script line may hold bytes that are not UTF-8.
     const std::string line = object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    ++printed_;
     if (hooks_.print) hooks_.print(line);
 }
 

@@ -1,5 +1,9 @@
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +12,7 @@
 #include "app/DesktopSystemInfo.h"
 #include "app/Options.h"
 #include "app/ScriptDriver.h"
+#include "app/SessionRecorder.h"
 #include "camera/CameraMgr.h"
 #include "engine/FrameLoop.h"
 #include "engine/Log.h"
@@ -73,8 +78,12 @@ int RunHeadless(const app::Options& options) {
 
 app::ScriptHooks MakeScriptHooks(engine::FrameLoop& loop, app::DesktopSystemInfo& systemInfo, bool windowed) {
     app::ScriptHooks hooks;
-    hooks.step = [&loop](float dt) { loop.Step(dt); };
+    hooks.step = [&loop, &systemInfo](float dt) {
+        loop.Step(dt);
+        systemInfo.FrameStepped();
+    };
     hooks.advanceClock = [&systemInfo](int64_t seconds) { systemInfo.AdvanceClock(seconds); };
+    hooks.setClock = [&systemInfo](int64_t utcSeconds) { systemInfo.SetClock(utcSeconds); };
     hooks.print = [](const std::string& line) {
         std::fputs(line.c_str(), stdout);
         std::fputc('\n', stdout);
@@ -105,9 +114,20 @@ platform::WindowOptions MakeWindowOptions(const app::Options& options, app::Desk
     return window;
 }
 
+// One line of standard input, without its line end; nullopt at its end.
+std::optional<std::string> ReadInputLine() {
+    std::string line;
+    if (!std::getline(std::cin, line)) return std::nullopt;
+    return line;
+}
+
 int RunScript(const app::Options& options, std::vector<std::string> lines, app::DesktopSystemInfo& systemInfo) {
     engine::FrameLoop loop = MakeFrameLoop();
-    app::ScriptDriver driver(std::move(lines), MakeScriptHooks(loop, systemInfo, !options.headless));
+    app::ScriptHooks hooks = MakeScriptHooks(loop, systemInfo, !options.headless);
+    // "--script -": a program plays through standard input, each line answered at once.
+    auto owned = options.scriptFile == "-" ? std::make_unique<app::ScriptDriver>(ReadInputLine, std::move(hooks))
+                                           : std::make_unique<app::ScriptDriver>(std::move(lines), std::move(hooks));
+    app::ScriptDriver& driver = *owned;
     if (options.headless) return driver.Run();
     // The window's own frame time is ignored: the script's frames are always 1/60 s, so a run in
     // a window matches the same run headless.
@@ -121,25 +141,109 @@ int RunScript(const app::Options& options, std::vector<std::string> lines, app::
     return driver.Finished() ? driver.ExitStatus() : windowStatus;
 }
 
-// The player's window, with sound and vibration when the machine has them.
-int RunWindow(const app::Options& options, app::DesktopSystemInfo& systemInfo) {
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string UtcText(int64_t utcSeconds) {
+    const std::time_t time = static_cast<std::time_t>(utcSeconds);
+    std::tm parts{};
+    char text[32] = "?";
+    if (gmtime_r(&time, &parts)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts);
+    return text;
+}
+
+// The recording's first lines, once the window knows its drawable size: how to replay it, and
+// the clock it starts from, which from here moves with the frames.
+void BeginRecording(app::SessionRecorder& recorder, const app::Options& options, uint64_t seed, int width, int height,
+                    app::DesktopSystemInfo& systemInfo) {
+    const int64_t now = systemInfo.UtcNowSeconds();
+    recorder.Comment("Tornado City: a session recorded " + UtcText(now) + " on a " + std::to_string(width) + "x" +
+                     std::to_string(height) + " screen.\nReplay it headless, in the same time zone, on a copy of the " +
+                     "save folder as it was before (kept in " + options.recordFile + ".save):\n  " +
+                     app::ReplayCommand(options, seed, width, height));
+    systemInfo.SetClock(now);
+    recorder.ClockSet(now);
+}
+
+// The save as the recorded session starts, beside the recording (FILE.save/save.db), so that the
+// session can be replayed from it anywhere.
+void KeepStartingSave(const std::string& recordFile, engine::KeyValueStore& store) {
+    const std::filesystem::path folder = recordFile + ".save";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::filesystem::remove(folder / "save.db", error);
+    if (!store.IsOpen() || !store.ExecuteNow("VACUUM INTO ?1", {(folder / "save.db").string()}))
+        std::fprintf(stderr, "tornado: the save as the session starts could not be kept in %s\n", folder.c_str());
+}
+
+// The window tells the recorder every input it feeds the game, as it feeds it.
+void RecordInto(app::SessionRecorder& recorder, platform::WindowOptions& window, const app::Options& options,
+                uint64_t seed, app::DesktopSystemInfo& systemInfo) {
+    window.onScreenChange = [&recorder, &options, seed, &systemInfo, started = false](int w, int h, int hz) mutable {
+        if (!started) BeginRecording(recorder, options, seed, w, h, systemInfo);
+        started = true;
+        recorder.ScreenChanged(w, h);
+        systemInfo.SetScreen(w, h, hz);
+    };
+    window.onPointer = [&recorder](platform::PointerAction action, engine::Vec2 at) {
+        if (action == platform::PointerAction::Down) recorder.PointerDown(at);
+        if (action == platform::PointerAction::Move) recorder.PointerMove(at);
+        if (action == platform::PointerAction::Up) recorder.PointerUp(at);
+    };
+    window.onKey = [&recorder](engine::Key key, bool down) { recorder.Key(key, down); };
+    window.onFocus = [&recorder, &systemInfo, focus = window.onFocus](bool focused) {
+        // The time away that the frames did not cover moves the clock, as it would on a phone.
+        systemInfo.AdvanceClock(recorder.Focus(focused, SteadySeconds()));
+        focus(focused);
+    };
+}
+
+// The player's window, with sound and vibration when the machine has them. With a recorder,
+// every displayed frame steps the game by exactly 1/60 s, as the replay does.
+int RunWindow(const app::Options& options, app::DesktopSystemInfo& systemInfo, app::SessionRecorder* recorder,
+              uint64_t seed) {
     engine::Services& services = engine::Services::Instance();
     services.SetAudio(platform::CreateSdlAudio());
     services.SetHaptics(platform::CreateSdlHaptics());
     engine::FrameLoop loop = MakeFrameLoop();
     long frame = 0;
     bool screenshotFailed = false;
-    const int status = platform::RunWindowed(MakeWindowOptions(options, systemInfo), [&](float dt) {
-        loop.Step(dt);
+    platform::WindowOptions window = MakeWindowOptions(options, systemInfo);
+    if (recorder) RecordInto(*recorder, window, options, seed, systemInfo);
+    const int status = platform::RunWindowed(window, [&](float dt) {
+        loop.Step(recorder ? kHeadlessFrameTime : dt);
+        if (recorder) {
+            systemInfo.FrameStepped();
+            recorder->FrameStepped();
+        }
         if (++frame == options.frames && !options.screenshotFile.empty()) {
             screenshotFailed = !platform::SaveScreenshot(options.screenshotFile);
         }
     });
+    if (recorder) recorder->Finish();
     // The devices close before the window's SDL goes away; the quiet stand-ins take over.
     services.SetAudio(nullptr);
     services.SetHaptics(nullptr);
     return screenshotFailed ? 1 : status;
 }
+
+#ifdef __EMSCRIPTEN__
+// The player's page: the browser runs its frames from its animation frames once this has handed
+// control back to it, which unwinds the stack, so what the frames use lives on the heap for as
+// long as the page is open. Never returns.
+int RunPage(const app::Options& options, app::DesktopSystemInfo& systemInfo) {
+    engine::Services& services = engine::Services::Instance();
+    services.SetAudio(platform::CreateSdlAudio());
+    services.SetHaptics(platform::CreateSdlHaptics());
+    struct Page {
+        engine::FrameLoop loop;
+        platform::WindowOptions window;
+    };
+    auto* page = new Page{MakeFrameLoop(), MakeWindowOptions(options, systemInfo)};
+    return platform::RunWindowed(page->window, [page](float dt) { page->loop.Step(dt); });
+}
+#endif
 
 // Exit status of a copy that found its save folder held by another running copy.
 constexpr int kSaveInUseStatus = 3;
@@ -168,10 +272,21 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::optional<std::vector<std::string>> script;
-    if (!options.scriptFile.empty()) {
+    if (options.scriptFile == "-") {
+        script.emplace();
+    } else if (!options.scriptFile.empty()) {
         script = app::ScriptDriver::ReadScript(options.scriptFile);
         if (!script) {
             std::fprintf(stderr, "tornado: cannot read the script %s\n", options.scriptFile.c_str());
+            return 2;
+        }
+    }
+
+    std::ofstream recordFile;
+    if (!options.recordFile.empty()) {
+        recordFile.open(options.recordFile, std::ios::trunc);
+        if (!recordFile) {
+            std::fprintf(stderr, "tornado: cannot write the recording %s\n", options.recordFile.c_str());
             return 2;
         }
     }
@@ -188,10 +303,15 @@ int main(int argc, char** argv) {
                      saveDir.c_str());
     }
     log.AddSink(std::make_shared<engine::FileLogSink>(saveDir + "/tornado.log"));
+    if (recordFile.is_open()) KeepStartingSave(options.recordFile, store);
     if (!options.assetDir.empty()) engine::Resources::Instance().SetRoot(options.assetDir);
-    engine::Random::Instance().Seed(options.seed.value_or(SeedFromClock()));
+    const uint64_t seed = options.seed.value_or(SeedFromClock());
+    engine::Random::Instance().Seed(seed);
     auto system = std::make_unique<app::DesktopSystemInfo>();
     app::DesktopSystemInfo& systemInfo = *system;
+    // A headless run lays out for the screen --window names, so a session recorded in a window of
+    // any size replays on the same pixels.
+    if (options.headless) systemInfo.SetScreen(options.windowWidth, options.windowHeight, systemInfo.RefreshRate());
     engine::Services::Instance().SetSystem(std::move(system));
     InstallAdverts(options);
     InstallStore(options);
@@ -203,13 +323,18 @@ int main(int argc, char** argv) {
     game::InstallGamePlan();
     framework::Launch::Instance();
 
+#ifdef __EMSCRIPTEN__
+    if (!script && !options.headless) return RunPage(options, systemInfo);
+#endif
     int status = 0;
     if (script) {
         status = RunScript(options, std::move(*script), systemInfo);
     } else if (options.headless) {
         status = RunHeadless(options);
     } else {
-        status = RunWindow(options, systemInfo);
+        std::optional<app::SessionRecorder> recorder;
+        if (recordFile.is_open()) recorder.emplace(recordFile, options.windowWidth, options.windowHeight);
+        status = RunWindow(options, systemInfo, recorder ? &*recorder : nullptr, seed);
     }
     engine::SceneManager::Instance().Active().SendApplicationQuit();
     engine::KeyValueStore::Instance().Close();

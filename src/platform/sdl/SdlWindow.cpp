@@ -1,15 +1,21 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
 
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Singleton.h"
 #include "engine/scene/SceneManager.h"
+#include "platform/sdl/GlApi.h"
 #include "platform/sdl/GlContext.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/GlScreenshot.h"
@@ -42,9 +48,12 @@ engine::Vec2 TouchToScreen(SDL_Window* window, float nx, float ny) {
     return WindowPointToScreen({nx * size.x, ny * size.y}, size, DrawableSize(window));
 }
 
-void FeedKey(SDL_Keycode key, bool down) {
+void FeedKey(const WindowOptions& options, SDL_Keycode key, bool down) {
     auto& input = engine::Input::Instance();
-    auto feed = [&](engine::Key k) { down ? input.KeyDown(k) : input.KeyUp(k); };
+    auto feed = [&](engine::Key k) {
+        down ? input.KeyDown(k) : input.KeyUp(k);
+        if (options.onKey) options.onKey(k, down);
+    };
     switch (key) {
         case SDLK_ESCAPE: feed(engine::Key::Escape); break;
         case SDLK_AC_BACK: feed(engine::Key::Back); break;
@@ -63,6 +72,16 @@ void ReportScreen(SDL_Window* window, const WindowOptions& options, int refresh)
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window, &w, &h);
     options.onScreenChange(w, h, refresh);
+}
+
+void FeedPointer(const WindowOptions& options, PointerAction action, engine::Vec2 screenPos) {
+    auto& input = engine::Input::Instance();
+    switch (action) {
+        case PointerAction::Down: input.PointerDown(screenPos); break;
+        case PointerAction::Move: input.PointerMove(screenPos); break;
+        case PointerAction::Up: input.PointerUp(screenPos); break;
+    }
+    if (options.onPointer) options.onPointer(action, screenPos);
 }
 
 // Returns false when the player closed the window.
@@ -85,28 +104,31 @@ bool PumpEvents(SDL_Window* window, const WindowOptions& options, int refresh) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    input.PointerDown(ToScreen(window, e.button.x, e.button.y));
+                    FeedPointer(options, PointerAction::Down, ToScreen(window, e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    input.PointerUp(ToScreen(window, e.button.x, e.button.y));
+                    FeedPointer(options, PointerAction::Up, ToScreen(window, e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) input.PointerMove(ToScreen(window, e.motion.x, e.motion.y));
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    FeedPointer(options, PointerAction::Move, ToScreen(window, e.motion.x, e.motion.y));
                 break;
             case SDL_FINGERDOWN:
                 input.SetTouchCount(SDL_GetNumTouchFingers(e.tfinger.touchId));
-                input.PointerDown(TouchToScreen(window, e.tfinger.x, e.tfinger.y));
+                FeedPointer(options, PointerAction::Down, TouchToScreen(window, e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERUP:
                 input.SetTouchCount(std::max(0, SDL_GetNumTouchFingers(e.tfinger.touchId)));
-                input.PointerUp(TouchToScreen(window, e.tfinger.x, e.tfinger.y));
+                FeedPointer(options, PointerAction::Up, TouchToScreen(window, e.tfinger.x, e.tfinger.y));
                 break;
-            case SDL_FINGERMOTION: input.PointerMove(TouchToScreen(window, e.tfinger.x, e.tfinger.y)); break;
+            case SDL_FINGERMOTION:
+                FeedPointer(options, PointerAction::Move, TouchToScreen(window, e.tfinger.x, e.tfinger.y));
+                break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat) FeedKey(e.key.keysym.sym, true);
+                if (!e.key.repeat) FeedKey(options, e.key.keysym.sym, true);
                 break;
-            case SDL_KEYUP: FeedKey(e.key.keysym.sym, false); break;
+            case SDL_KEYUP: FeedKey(options, e.key.keysym.sym, false); break;
             default: break;
         }
     }
@@ -128,48 +150,102 @@ void DrawFrame(const GlContext& context, GlRenderer& renderer, const WindowOptio
     if (options.drawOverlay) options.drawOverlay(w, h);
 }
 
+// The open window and what each displayed frame needs.
+struct WindowRun {
+    WindowRun(const WindowOptions& windowOptions, std::function<void(float)> frameStep)
+        : options(windowOptions), frame(std::move(frameStep)) {}
+
+    const WindowOptions& options;
+    std::function<void(float)> frame;
+    GlContext context;
+    GlRenderer renderer;
+    SDL_Window* window = nullptr;
+    int refresh = kMaxRefreshRate;
+    Uint64 last = 0;
+};
+
+// False, said on stderr, when no window can be had.
+bool OpenRun(WindowRun& run) {
+    const WindowOptions& options = run.options;
+    if (!run.context.Open("Tornado City", options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)) {
+        std::fprintf(stderr, "tornado: cannot open an OpenGL 3.3 window: %s\n", SDL_GetError());
+        return false;
+    }
+    if (!run.renderer.Init()) std::fprintf(stderr, "tornado: the scene renderer is not available, drawing a blank frame\n");
+    // Vsync paces the frames; the frame time below caps them at 60 where the display is faster.
+    SDL_GL_SetSwapInterval(1);
+    run.window = run.context.Window();
+    SDL_DisplayMode mode{};
+    run.refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(run.window), &mode) == 0 && mode.refresh_rate > 0
+                      ? std::min(mode.refresh_rate, kMaxRefreshRate)
+                      : kMaxRefreshRate;
+    engine::Log::Info("window open, " + std::to_string(run.refresh) + " frames per second");
+    ReportScreen(run.window, options, run.refresh);
+    OpenWindow& open = OpenWindow::Instance();
+    open.context = &run.context;
+    open.renderer = &run.renderer;
+    open.options = &options;
+    run.last = SDL_GetPerformanceCounter();
+    return true;
+}
+
+// One displayed frame; false once the window is to close.
+bool ShowFrame(WindowRun& run) {
+    if (!PumpEvents(run.window, run.options, run.refresh)) return false;
+    if (run.options.keepRunning && !run.options.keepRunning()) return false;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const float dt = static_cast<float>(now - run.last) / static_cast<float>(SDL_GetPerformanceFrequency());
+    run.last = now;
+    run.frame(dt);
+    DrawFrame(run.context, run.renderer, run.options);
+    run.context.Swap();
+    return true;
+}
+
+#ifdef __EMSCRIPTEN__
+// A page hands control back to the browser between frames, which calls it again on each of its
+// animation frames. That unwinds the stack, so the window lives on the heap, for as long as the
+// page is open.
+int RunInBrowser(const WindowOptions& options, const std::function<void(float)>& frame) {
+    auto* run = new WindowRun(options, frame);
+    if (!OpenRun(*run)) {
+        delete run;
+        return 1;
+    }
+    // A hidden page gets no animation frames: one more frame takes in the events of leaving, so
+    // that the save the page writes next holds them.
+    auto hidden = [](int, const EmscriptenVisibilityChangeEvent* event, void* arg) -> EM_BOOL {
+        if (event->hidden) ShowFrame(*static_cast<WindowRun*>(arg));
+        return EM_FALSE;
+    };
+    emscripten_set_visibilitychange_callback(run, EM_FALSE, hidden);
+    auto step = [](void* arg) {
+        if (!ShowFrame(*static_cast<WindowRun*>(arg))) emscripten_cancel_main_loop();
+    };
+    emscripten_set_main_loop_arg(step, run, 0, 1);
+    return 0;  // not reached: the call above unwinds to the browser
+}
+#endif
+
 }  // namespace
 
 int RunWindowed(const WindowOptions& options, const std::function<void(float)>& frame) {
-    GlContext context;
-    if (!context.Open("Tornado City", options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)) {
-        std::fprintf(stderr, "tornado: cannot open an OpenGL 3.3 window: %s\n", SDL_GetError());
-        return 1;
-    }
-    GlRenderer renderer;
-    if (!renderer.Init()) std::fprintf(stderr, "tornado: the scene renderer is not available, drawing a blank frame\n");
-    // Vsync paces the frames; the frame time below caps them at 60 where the display is faster.
-    SDL_GL_SetSwapInterval(1);
-    SDL_Window* window = context.Window();
-    SDL_DisplayMode mode{};
-    const int refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 && mode.refresh_rate > 0
-                            ? std::min(mode.refresh_rate, kMaxRefreshRate)
-                            : kMaxRefreshRate;
-    const Uint64 ticksPerFrame = SDL_GetPerformanceFrequency() / static_cast<Uint64>(refresh);
-    engine::Log::Info("window open, " + std::to_string(refresh) + " frames per second");
-    ReportScreen(window, options, refresh);
-    OpenWindow& open = OpenWindow::Instance();
-    open.context = &context;
-    open.renderer = &renderer;
-    open.options = &options;
-
-    Uint64 last = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    return RunInBrowser(options, frame);
+#else
+    WindowRun run(options, frame);
+    if (!OpenRun(run)) return 1;
+    const Uint64 ticksPerFrame = SDL_GetPerformanceFrequency() / static_cast<Uint64>(run.refresh);
     for (long n = 0; options.frames < 0 || n < options.frames; ++n) {
-        if (!PumpEvents(window, options, refresh)) break;
-        if (options.keepRunning && !options.keepRunning()) break;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
-        last = now;
-        frame(dt);
-        DrawFrame(context, renderer, options);
-        context.Swap();
-        const Uint64 spent = SDL_GetPerformanceCounter() - now;
+        if (!ShowFrame(run)) break;
+        const Uint64 spent = SDL_GetPerformanceCounter() - run.last;
         if (spent < ticksPerFrame) {
             SDL_Delay(static_cast<Uint32>((ticksPerFrame - spent) * 1000 / SDL_GetPerformanceFrequency()));
         }
     }
     OpenWindow::Reset();
     return 0;
+#endif
 }
 
 bool SaveScreenshot(const std::string& path) {

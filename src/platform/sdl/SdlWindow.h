@@ -3,9 +3,12 @@
 #include <functional>
 #include <string>
 
+#include "engine/Input.h"
 #include "engine/math/Vec2.h"
 
 namespace platform {
+
+enum class PointerAction { Down, Move, Up };
 
 struct WindowOptions {
     int width = 450;   // portrait, as on a phone
@@ -19,13 +22,19 @@ struct WindowOptions {
     // Draws over the scene (the user interface) in drawable pixels, after the 3D pass and before
     // the frame is shown.
     std::function<void(int width, int height)> drawOverlay;
+    // Told every pointer event and key the engine's input is fed, in the order they came, with
+    // the position as fed (a recording of the session).
+    std::function<void(PointerAction action, engine::Vec2 screenPos)> onPointer;
+    std::function<void(engine::Key key, bool down)> onKey;
     // Asked before every frame; the window closes when it answers false (a script that ended).
     std::function<bool()> keepRunning;
 };
 
 // The desktop window: an OpenGL 3.3 core context, events turned into the engine's input, one
 // engine frame per displayed frame (capped at the display's refresh rate, at most 60).
-// Returns the process exit status.
+// Returns the process exit status. In a browser (a WebGL 2 context) the frames run from the
+// page's animation frames and the call never returns: it unwinds the stack to the browser, so
+// `options` and what `frame` uses must live elsewhere (on the heap).
 int RunWindowed(const WindowOptions& options, const std::function<void(float)>& frame);
 
 // Draws the current frame of the open window again (scene and overlay) and writes it as a PNG.
