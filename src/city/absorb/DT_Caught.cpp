@@ -74,11 +74,13 @@ void DT_Caught::StartShrink(float duration) {
     shrinkFrom_ = node().LocalScale().x;
     shrinkElapsed_ = 0;
     shrinkTime_ = duration > 0 ? duration : SCALE_SNAP_TIME;
+    SetPassIdle(engine::ScenePass::Update, shrinkTime_ <= 0);
 }
 
 void DT_Caught::StopTween() {
     shrinkTime_ = 0;
     shrinkElapsed_ = 0;
+    SetPassIdle(engine::ScenePass::Update, true);
 }
 
 void DT_Caught::Update(float dt) {

@@ -22,6 +22,8 @@ public:
     static constexpr float SCALE_SNAP_DISTANCE = 0.1f;
     static constexpr float SCALE_SNAP_TIME = 0.05f;
 
+    // Idle in the update until it shrinks.
+    DT_Caught() { SetPassIdle(engine::ScenePass::Update, true); }
     ~DT_Caught() override;
     void Update(float dt) override;
     void OnDestroy() override;

@@ -114,6 +114,16 @@ engine::Vec3 DT_Tornado::GetSpiralDirection(engine::Vec3 r, float t) const {
     return (r + tangent * spiralRatio + up * (0.15f * std::sin(3 * t))).Normalized();
 }
 
+// The turn of a caught part each step, as Node::Rotate makes it from the Euler angles; kept,
+// since every part turns by the same angles.
+engine::Quat DT_Tornado::Spin() {
+    if (!(spinAngle_ == angleSpeed)) {
+        spin_ = engine::Quat::Euler(angleSpeed, angleSpeed, angleSpeed);
+        spinAngle_ = angleSpeed;
+    }
+    return spin_;
+}
+
 void DT_Tornado::FixedUpdate(float dt) {
     if (!rotatoTran) RefreshRuntimeData();
     const float gameTime = static_cast<float>(engine::Time::Instance().TimeSinceStart());
@@ -132,7 +142,7 @@ void DT_Tornado::FixedUpdate(float dt) {
             caught->SetIndraft();
         }
         if (i < caughtObject.size() && caughtObject[i] == caught) {
-            part.Rotate({angleSpeed, angleSpeed, angleSpeed});
+            part.SetLocalRotation(part.LocalRotation() * Spin());
             ++i;
         }
     }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <vector>
 
+#include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Component.h"
 #include "framework/bus/MsgArgs.h"
@@ -62,7 +64,10 @@ private:
     void RefreshRuntimeData();
     void RefreshCentralPoint();
     void OnResetAllItem(const framework::MsgArgs& args);
+    engine::Quat Spin();
     bool registered_ = false;
+    float spinAngle_ = std::numeric_limits<float>::quiet_NaN();  // the angle spin_ is for
+    engine::Quat spin_;
 };
 
 }  // namespace city

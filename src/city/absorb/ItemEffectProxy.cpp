@@ -112,6 +112,7 @@ void ItemEffectProxy::Active() {
     if (sliceCount == 0 || !node().ActiveInHierarchy()) return;
     breakStep_ = 0;
     breakWait_ = 0;
+    SetPassIdle(engine::ScenePass::Update, false);
     Update(0);
 }
 

@@ -28,6 +28,8 @@ public:
     static constexpr float HOUSE_SLICE_STEP = 0.02f;
     static constexpr float BIG_HOUSE_TIME = 2.5f;
 
+    // Idle in the update until a break-up runs.
+    ItemEffectProxy() { SetPassIdle(engine::ScenePass::Update, true); }
     void Awake() override;
     void Update(float dt) override;
     void OnDisable() override;
@@ -63,7 +65,10 @@ private:
     void RestorePose();
     void ShowAllSlices(bool show);
     void SetOwnLook(bool on);
-    void StopBreakUp() { breakStep_ = -1; }
+    void StopBreakUp() {
+        breakStep_ = -1;
+        SetPassIdle(engine::ScenePass::Update, true);
+    }
     void FinishReset();
 
     // The running break-up: index of the next slice to capture (-1: none) and time until then.

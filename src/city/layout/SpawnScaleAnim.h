@@ -9,6 +9,8 @@ namespace city {
 // to the tornado. Kept on the part and reused, so a spawn allocates nothing.
 class SpawnScaleAnim : public engine::Component {
 public:
+    // Idle in the update until it plays.
+    SpawnScaleAnim() { SetPassIdle(engine::ScenePass::Update, true); }
     void Update(float dt) override;
 
     void Play(engine::Vec3 targetScale, float duration);

@@ -48,6 +48,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
+    // While idle in a pass the scene steps past the component there, in the same place in the
+    // order it had: for a component whose step would do nothing until a change it makes itself.
+    void SetPassIdle(ScenePass pass, bool idle);
+    bool IsPassIdle(ScenePass pass) const { return (idlePasses_ >> static_cast<size_t>(pass)) & 1u; }
+
     // The defaults do nothing, so the first call of one takes the component off that pass: the
     // scene then steps only the components that have something to do in it.
     virtual void Update(float /*dt*/) { LeavePass(ScenePass::Update); }
@@ -80,6 +85,7 @@ private:
     bool started_ = false;
     bool callbacksEnabled_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroying_ = false;
+    unsigned char idlePasses_ = 0;  // one bit a pass
     size_t liveIndex_ = 0;  // slot in the scene's list of awake components
     std::array<size_t, kScenePassCount> passIndex_{};  // slot in each pass's list
 };

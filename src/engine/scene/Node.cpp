@@ -1,7 +1,10 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/scene/Scene.h"
@@ -50,9 +53,62 @@ bool ShortTransform(Vec3 offset, Vec3 local) {
            SignOfZeroIsLost(offset.z, local.z);
 }
 
-// A rotated zero keeps no known sign, so the inverse shortcut needs every coordinate non-zero.
-bool ShortInverse(Vec3 v) { return IsFinitePoint(v) && v.x != 0 && v.y != 0 && v.z != 0; }
+bool IsNegativeZero(float f) { return std::bit_cast<std::uint32_t>(f) == 0x80000000u; }
+
+bool HasNegativeZero(Vec3 v) { return IsNegativeZero(v.x) || IsNegativeZero(v.y) || IsNegativeZero(v.z); }
+
+// Turning a finite offset by an identity quaternion adds only zeros to it (products with the
+// quaternion's zeros), and a zero added to a non-zero number or to +0 leaves it as it was; only
+// a -0 may come out as +0. So the inverse shortcut holds unless a coordinate is -0.
+bool ShortInverse(Vec3 v) { return IsFinitePoint(v) && !HasNegativeZero(v); }
+// The arithmetic of each node in turn, from the node up (or, inverse, from the root down).
+Vec3 StepwiseTransform(const Node& node, Vec3 local) {
+    const Vec3 position = node.LocalPosition();
+    const Quat rotation = node.LocalRotation();
+    const Vec3 scale = node.LocalScale();
+    const bool plain = OnlyTranslates(rotation, scale) && ShortTransform(position, local);
+    const Vec3 p = plain ? position + local : position + rotation * Vec3::Scale(scale, local);
+    return node.Parent() ? StepwiseTransform(*node.Parent(), p) : p;
+}
+
+Vec3 StepwiseInverse(const Node& node, Vec3 world) {
+    const Vec3 inParent = node.Parent() ? StepwiseInverse(*node.Parent(), world) : world;
+    const Vec3 position = node.LocalPosition();
+    const Quat rotation = node.LocalRotation();
+    const Vec3 scale = node.LocalScale();
+    const Vec3 offset = inParent - position;
+    if (OnlyTranslates(rotation, scale) && ShortInverse(offset)) return offset;
+    const Vec3 v = rotation.Inverse() * offset;
+    return {SafeDivide(v.x, scale.x), SafeDivide(v.y, scale.y), SafeDivide(v.z, scale.z)};
+}
 }  // namespace
+
+// A node's own pose and those of its ancestors, the node first, copied side by side so that a
+// point goes through them without a walk up the tree. Each step is the arithmetic of the node it
+// copies, with the same shortcut for a node that only translates.
+struct WorldChain {
+    struct Step {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        bool onlyTranslates = false;
+        // Without a -0 in the offset the shortcut holds for every finite point.
+        bool negativeZero = false;
+    };
+    enum class Kind {
+        // Some step turns or scales, or has an offset with a -0: step by step.
+        Steps,
+        // Every step only translates and no offset has a -0. A finite point then takes the
+        // shortcut at every step, and a non-finite step stays non-finite to the end, so a finite
+        // sum of the offsets in the same order is the very result of the steps.
+        Offsets,
+        // As Offsets, with every offset +0: the sum is the point plus +0 (a -0 turns into +0).
+        Origin,
+    };
+    Kind kind = Kind::Steps;
+    std::vector<Step> steps;
+    std::vector<Vec3> offsets;  // filled unless the kind is Steps
+};
 
 Node::Node(std::string name, Scene* scene, Node* parent)
     : name_(std::move(name)), scene_(scene), parent_(parent), life_(this) {
@@ -215,6 +271,7 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
 
     std::unique_ptr<Node> self = parent_ ? parent_->DetachChild(this) : scene_->DetachRoot(this);
     if (!self) return;
+    PoseChanged();
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(self));
@@ -225,8 +282,8 @@ void Node::SetParent(Node* parent, bool keepWorldPose) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();
-        localScale_ = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
-                       SafeDivide(worldScale.z, parentScale.z)};
+        SetLocalScale(Vec3{SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
+                           SafeDivide(worldScale.z, parentScale.z)});
     }
     RefreshActiveInHierarchy();
 }
@@ -276,28 +333,137 @@ std::string Node::FullPath() const {
     return parent_ ? parent_->FullPath() + "/" + name_ : name_;
 }
 
+void Node::MarkPoseStale() {
+    if (poseStale_) return;
+    poseStale_ = true;
+    hasPosition_ = false;
+    hasRotation_ = false;
+    chainValid_ = false;
+    if (parent_ && parent_->freshChildren_ > 0) --parent_->freshChildren_;
+    if (freshChildren_ == 0) return;
+    for (const auto& child : children_) child->MarkPoseStale();
+    freshChildren_ = 0;
+}
+
+void Node::Settle() const {
+    for (const Node* n = this; n && n->poseStale_; n = n->parent_) {
+        n->poseStale_ = false;
+        if (n->parent_) ++n->parent_->freshChildren_;
+    }
+}
+
+const WorldChain& Node::Chain() const { return chainValid_ ? *chain_ : BuildChain(); }
+
+const WorldChain& Node::BuildChain() const {
+    if (!chain_) chain_ = std::make_unique<WorldChain>();
+    WorldChain& chain = *chain_;
+    chain.steps.clear();
+    chain.offsets.clear();
+    bool sums = true;
+    bool origin = true;
+    for (const Node* n = this; n; n = n->parent_) {
+        const bool translates = OnlyTranslates(n->localRotation_, n->localScale_);
+        const bool negativeZero = HasNegativeZero(n->localPosition_);
+        chain.steps.push_back({n->localPosition_, n->localRotation_, n->localScale_, translates, negativeZero});
+        chain.offsets.push_back(n->localPosition_);
+        sums = sums && translates && !negativeZero;
+        origin = origin && n->localPosition_ == Vec3{};
+    }
+    chain.kind = !sums ? WorldChain::Kind::Steps : origin ? WorldChain::Kind::Origin : WorldChain::Kind::Offsets;
+    chainValid_ = true;
+    Settle();
+    return chain;
+}
+
 Vec3 Node::TransformPoint(Vec3 local) const {
-    const bool plain = OnlyTranslates(localRotation_, localScale_) && ShortTransform(localPosition_, local);
-    const Vec3 p = plain ? localPosition_ + local : localPosition_ + localRotation_ * Vec3::Scale(localScale_, local);
-    return parent_ ? parent_->TransformPoint(p) : p;
+    const WorldChain& chain = Chain();
+    if (chain.kind == WorldChain::Kind::Origin) {
+        const Vec3 p = Vec3{} + local;
+        if (IsFinitePoint(p)) return p;
+    } else if (chain.kind == WorldChain::Kind::Offsets) {
+        Vec3 p = local;
+        for (Vec3 offset : chain.offsets) p = offset + p;
+        if (IsFinitePoint(p)) return p;
+    }
+    // Through the copies while every step stays finite; a NaN's sign and payload depend on the
+    // order the compiler gave the operands, so anything non-finite goes the node-by-node way.
+    Vec3 p = local;
+    for (const WorldChain::Step& step : chain.steps) {
+        if (!IsFinitePoint(p)) return StepwiseTransform(*this, local);
+        const bool shortcut = step.onlyTranslates && (!step.negativeZero || ShortTransform(step.position, p));
+        p = shortcut ? step.position + p : step.position + step.rotation * Vec3::Scale(step.scale, p);
+    }
+    return IsFinitePoint(p) ? p : StepwiseTransform(*this, local);
 }
 
+// Root first, as a point comes down the tree.
 Vec3 Node::InverseTransformPoint(Vec3 world) const {
-    const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-    const Vec3 offset = inParent - localPosition_;
-    if (OnlyTranslates(localRotation_, localScale_) && ShortInverse(offset)) return offset;
-    const Vec3 v = localRotation_.Inverse() * offset;
-    return {SafeDivide(v.x, localScale_.x), SafeDivide(v.y, localScale_.y), SafeDivide(v.z, localScale_.z)};
+    const WorldChain& chain = Chain();
+    // With offsets that only translate and hold no -0, a difference is -0 only where the point
+    // already had one, so a point without one takes the shortcut at every finite step; a
+    // non-finite step stays non-finite to the end. Less +0 is no change at all.
+    if (chain.kind != WorldChain::Kind::Steps && !HasNegativeZero(world)) {
+        Vec3 v = world;
+        if (chain.kind == WorldChain::Kind::Offsets) {
+            for (auto offset = chain.offsets.rbegin(); offset != chain.offsets.rend(); ++offset) v = v - *offset;
+        }
+        if (IsFinitePoint(v)) return v;
+    }
+    Vec3 v = world;
+    for (auto step = chain.steps.rbegin(); step != chain.steps.rend(); ++step) {
+        if (!IsFinitePoint(v)) return StepwiseInverse(*this, world);
+        const Vec3 offset = v - step->position;
+        if (step->onlyTranslates && ShortInverse(offset)) {
+            v = offset;
+            continue;
+        }
+        const Vec3 turned = step->rotation.Inverse() * offset;
+        const Vec3 scale = step->scale;
+        v = {SafeDivide(turned.x, scale.x), SafeDivide(turned.y, scale.y), SafeDivide(turned.z, scale.z)};
+    }
+    return IsFinitePoint(v) ? v : StepwiseInverse(*this, world);
 }
 
-Vec3 Node::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Node::Position() const {
+    if (!parent_) return localPosition_;
+    if (!hasPosition_) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        Settle();
+        hasPosition_ = true;
+    }
+    return worldPosition_;
+}
 
-void Node::SetPosition(Vec3 world) { localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
+void Node::SetPosition(Vec3 world) {
+    if (!parent_) {
+        SetLocalPosition(world);
+        return;
+    }
+    // Under nodes at the origin a finite point without a -0 comes through unchanged both ways:
+    // it is the local position, and the world position is known without asking.
+    if (parent_->Chain().kind == WorldChain::Kind::Origin && IsFinitePoint(world) && !HasNegativeZero(world)) {
+        SetLocalPosition(world);
+        worldPosition_ = world;
+        hasPosition_ = true;
+        Settle();
+        return;
+    }
+    SetLocalPosition(parent_->InverseTransformPoint(world));
+}
 
-Quat Node::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quat Node::Rotation() const {
+    if (!parent_) return localRotation_;
+    if (!hasRotation_) {
+        worldRotation_ = parent_->Rotation() * localRotation_;
+        Settle();
+        hasRotation_ = true;
+    }
+    return worldRotation_;
+}
 
 void Node::SetRotation(Quat world) {
     localRotation_ = (parent_ ? parent_->Rotation().Inverse() * world : world).Normalized();
+    PoseChanged();
 }
 
 Vec3 Node::LossyScale() const { return parent_ ? Vec3::Scale(parent_->LossyScale(), localScale_) : localScale_; }
@@ -345,7 +511,15 @@ bool Component::IsActiveAndEnabled() const { return callbacksEnabled_; }
 void Component::SetCallbacksEnabled(bool enabled) {
     if (callbacksEnabled_ == enabled) return;
     callbacksEnabled_ = enabled;
-    if (!started_ && node_ && node_->scene_) node_->scene_->CountStartDue(enabled);
+    if (!node_ || !node_->scene_) return;
+    if (!started_) node_->scene_->CountStartDue(enabled);
+    if (awake_) node_->scene_->RefreshRunnable(*this);
+}
+
+void Component::SetPassIdle(ScenePass pass, bool idle) {
+    if (IsPassIdle(pass) == idle) return;
+    idlePasses_ ^= static_cast<unsigned char>(1u << static_cast<size_t>(pass));
+    if (awake_ && node_ && node_->scene_) node_->scene_->RefreshRunnable(*this);
 }
 
 void Component::LeavePass(ScenePass pass) {

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Scene;
+struct WorldChain;
 
 // A scene object: name, activity, layer, tag, a local pose relative to its parent, ordered
 // children and components. Nodes are owned by their parent (or by the scene for roots, or by a
@@ -67,14 +68,26 @@ public:
 
     // Local pose.
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        PoseChanged();
+    }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q.Normalized();
+        PoseChanged();
+    }
     Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 deg) { localRotation_ = Quat::Euler(deg); }
+    void SetLocalEulerAngles(Vec3 deg) {
+        localRotation_ = Quat::Euler(deg);
+        PoseChanged();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
-    void SetLocalScale(float uniform) { localScale_ = {uniform, uniform, uniform}; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        PoseChanged();
+    }
+    void SetLocalScale(float uniform) { SetLocalScale(Vec3{uniform, uniform, uniform}); }
 
     // World pose.
     Vec3 Position() const;
@@ -173,6 +186,14 @@ private:
     }
 
     std::unique_ptr<Node> DetachChild(Node* child);
+    // Every change of a local pose or of the parent comes through here.
+    void PoseChanged() {
+        if (!poseStale_) MarkPoseStale();
+    }
+    void MarkPoseStale();
+    void Settle() const;
+    const WorldChain& Chain() const;
+    const WorldChain& BuildChain() const;
     void RefreshActiveInHierarchy();
     void EnterEnabled();
     void LeaveEnabled();
@@ -190,6 +211,21 @@ private:
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
+    // World poses are asked for far more often than poses change, so each node keeps its last
+    // answers. A stale node keeps none, and every node below a stale node is stale too: marking
+    // a subtree stale stops at the first node that already is, and a node that fills a cache
+    // first makes its stale ancestors fresh (their own caches stay empty until asked).
+    mutable bool poseStale_ = true;
+    // At least the children that are fresh (more after a fresh child was freed): with none, a
+    // node marked stale has nothing below it to mark.
+    mutable size_t freshChildren_ = 0;
+    mutable bool hasPosition_ = false;
+    mutable bool hasRotation_ = false;
+    mutable bool chainValid_ = false;
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_;
+    // Made on the first point transformed through the node (parents of moving nodes only).
+    mutable std::unique_ptr<WorldChain> chain_;
     Lifetime<Node> life_;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/Log.h"
 
@@ -66,6 +68,7 @@ Node* Scene::Adopt(std::unique_ptr<Node> tree, Node* parent) {
     std::vector<Node*> nodes;
     CollectTree(*root, nodes);
     for (Node* n : nodes) n->scene_ = this;
+    root->PoseChanged();
     root->parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(tree));
@@ -121,16 +124,50 @@ bool Vacate(std::vector<Component*>& list, const Component* component, size_t sl
     return true;
 }
 
-// Closes the gaps, keeping the order, and renumbers the slots that `slotOf` names.
+// Closes the gaps, keeping the order, and renumbers the slots that `slotOf` names; `alongside`
+// (empty, or one entry a slot) moves with the list.
 template <class SlotOf>
-void CloseGaps(std::vector<Component*>& list, SlotOf slotOf) {
+void CloseGaps(std::vector<Component*>& list, SlotOf slotOf, std::vector<unsigned char>& alongside) {
     size_t out = 0;
-    for (Component* c : list) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (!c) continue;
         slotOf(*c) = out;
+        if (!alongside.empty()) alongside[out] = alongside[i];
         list[out++] = c;
     }
     list.resize(out);
+    if (!alongside.empty()) alongside.resize(out);
+}
+
+constexpr size_t kRunnableBlock = 256;
+
+// The first slot from `from` on whose byte is set, or `count`: a block with none set at once,
+// eight bytes at a time within one.
+size_t SkipParked(const std::vector<unsigned char>& runnable, const std::vector<std::uint16_t>& inBlock, size_t from,
+                  size_t count) {
+    size_t i = from;
+    while (i < count) {
+        const size_t block = i / kRunnableBlock;
+        if (inBlock[block] == 0) {
+            i = (block + 1) * kRunnableBlock;
+            continue;
+        }
+        const size_t end = std::min(count, (block + 1) * kRunnableBlock);
+        for (; i + 8 <= end; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, runnable.data() + i, sizeof word);
+            if (word != 0) break;
+        }
+        for (; i < end; ++i) {
+            if (runnable[i] != 0) return i;
+        }
+    }
+    return count;
+}
+
+bool CanRun(const Component& c, size_t pass) {
+    return c.IsActiveAndEnabled() && c.IsStarted() && !c.IsDestroying() && !c.IsPassIdle(static_cast<ScenePass>(pass));
 }
 }  // namespace
 
@@ -138,6 +175,11 @@ void Scene::Register(Component* component) {
     Append(live_, component, component->liveIndex_);
     for (size_t pass = 0; pass < kScenePassCount; ++pass) {
         Append(passes_[pass], component, component->passIndex_[pass]);
+        runnable_[pass].push_back(0);
+        if (runnableInBlock_[pass].size() * kRunnableBlock < runnable_[pass].size()) {
+            runnableInBlock_[pass].push_back(0);
+        }
+        SetRunnable(pass, component->passIndex_[pass], CanRun(*component, pass));
     }
 }
 
@@ -145,21 +187,51 @@ void Scene::Unregister(Component* component) {
     if (!Vacate(live_, component, component->liveIndex_)) return;
     hasHoles_ = true;
     for (size_t pass = 0; pass < kScenePassCount; ++pass) {
-        Vacate(passes_[pass], component, component->passIndex_[pass]);
+        const size_t slot = component->passIndex_[pass];
+        if (Vacate(passes_[pass], component, slot)) SetRunnable(pass, slot, false);
     }
     if (component->callbacksEnabled_ && !component->started_) CountStartDue(false);
 }
 
 void Scene::LeavePass(Component& component, ScenePass pass) {
     const auto index = static_cast<size_t>(pass);
-    if (Vacate(passes_[index], &component, component.passIndex_[index])) hasHoles_ = true;
+    if (Vacate(passes_[index], &component, component.passIndex_[index])) {
+        SetRunnable(index, component.passIndex_[index], false);
+        hasHoles_ = true;
+    }
+}
+
+void Scene::RefreshRunnable(const Component& component) {
+    for (size_t pass = 0; pass < kScenePassCount; ++pass) {
+        const size_t slot = component.passIndex_[pass];
+        if (slot < passes_[pass].size() && passes_[pass][slot] == &component) {
+            SetRunnable(pass, slot, CanRun(component, pass));
+        }
+    }
+}
+
+void Scene::SetRunnable(size_t pass, size_t slot, bool runnable) {
+    unsigned char& byte = runnable_[pass][slot];
+    if ((byte != 0) == runnable) return;
+    byte = runnable ? 1 : 0;
+    std::uint16_t& inBlock = runnableInBlock_[pass][slot / kRunnableBlock];
+    inBlock = static_cast<std::uint16_t>(runnable ? inBlock + 1 : inBlock - 1);
+}
+
+void Scene::RecountRunnable(size_t pass) {
+    const std::vector<unsigned char>& bytes = runnable_[pass];
+    std::vector<std::uint16_t>& inBlock = runnableInBlock_[pass];
+    inBlock.assign((bytes.size() + kRunnableBlock - 1) / kRunnableBlock, 0);
+    for (size_t slot = 0; slot < bytes.size(); ++slot) inBlock[slot / kRunnableBlock] += bytes[slot];
 }
 
 void Scene::Compact() {
     if (!hasHoles_ || passDepth_ > 0) return;
-    CloseGaps(live_, [](Component& c) -> size_t& { return c.liveIndex_; });
+    std::vector<unsigned char> none;
+    CloseGaps(live_, [](Component& c) -> size_t& { return c.liveIndex_; }, none);
     for (size_t pass = 0; pass < kScenePassCount; ++pass) {
-        CloseGaps(passes_[pass], [pass](Component& c) -> size_t& { return c.passIndex_[pass]; });
+        CloseGaps(passes_[pass], [pass](Component& c) -> size_t& { return c.passIndex_[pass]; }, runnable_[pass]);
+        RecountRunnable(pass);
     }
     hasHoles_ = false;
 }
@@ -177,6 +249,7 @@ void Scene::Destroy(Node* node) {
 void Scene::Destroy(Component* component) {
     if (!component || component->destroying_) return;
     component->destroying_ = true;
+    if (component->awake_) RefreshRunnable(*component);
     pendingComponents_.push_back(component->Weak());
 }
 
@@ -250,6 +323,7 @@ void Scene::StartDue() {
         Component* c = live_[i];
         if (c && c->callbacksEnabled_ && !c->started_ && !c->destroying_) {
             c->started_ = true;
+            RefreshRunnable(*c);
             CountStartDue(false);
             c->Start();
         }
@@ -261,9 +335,16 @@ void Scene::RunPass(ScenePass pass, void (*call)(Component&, float), float dt) {
     StartDue();
     // The step then runs on the components present when the pass began.
     const std::vector<Component*>& list = passes_[static_cast<size_t>(pass)];
+    const std::vector<unsigned char>& runnable = runnable_[static_cast<size_t>(pass)];
+    const std::vector<std::uint16_t>& inBlock = runnableInBlock_[static_cast<size_t>(pass)];
     const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
+    // The lists may grow (and move) under a step: they are read afresh each time.
+    for (size_t i = 0; i < count;) {
+        if (runnable[i] == 0) {
+            i = SkipParked(runnable, inBlock, i, count);
+            continue;
+        }
+        Component* c = list[i++];
         if (c && c->callbacksEnabled_ && c->started_ && !c->destroying_) call(*c, dt);
     }
     --passDepth_;

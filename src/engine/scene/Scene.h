@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,10 @@ private:
     void AttachRoot(std::unique_ptr<Node> node, size_t index);
     void DestroyTree(Node* node);
     void LeavePass(Component& component, ScenePass pass);
+    // Called whenever a component may have become able to run (enabled, or started) or unable.
+    void RefreshRunnable(const Component& component);
+    void SetRunnable(size_t pass, size_t slot, bool runnable);
+    void RecountRunnable(size_t pass);
     void CountStartDue(bool more) { more ? ++startsDue_ : --startsDue_; }
     void StartDue();
     void RunPass(ScenePass pass, void (*call)(Component&, float), float dt);
@@ -84,6 +89,13 @@ private:
     // For each pass, the awake components that may have something to do in it, in the order
     // they woke: a component leaves a pass the first time the default of its step runs.
     std::array<std::vector<Component*>, kScenePassCount> passes_;
+    // Beside each pass's list, one byte a slot: zero when its component cannot run now (disabled,
+    // not started, being destroyed, idle in the pass), so a pass skips the many parked components
+    // without reading them.
+    std::array<std::vector<unsigned char>, kScenePassCount> runnable_;
+    // How many bytes are set in each block of slots, so that a pass passes a block of parked
+    // components by at once.
+    std::array<std::vector<std::uint16_t>, kScenePassCount> runnableInBlock_;
     size_t startsDue_ = 0;  // awake components that are enabled and have not started
     // Weak, so a queued object that goes earlier with its tree is simply skipped.
     std::vector<WeakRef<Node>> pendingNodes_;
