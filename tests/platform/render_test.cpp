@@ -164,6 +164,32 @@ TEST_F(RenderTest, FacesAwayFromTheSunGetOnlyTheAmbientLight) {
     ExpectNear(At(kMiddle + 4, kMiddle), Color(0.2f, 0.2f, 0.2f), 3, "the right face, turned away");
 }
 
+// Seen from below: an open surface shows its underside lit as if turned round, a closed box its
+// own bottom face; the sun shines up from below or down from above.
+TEST_F(RenderTest, OpenSurfacesShowTheirUndersideLitAsIfTurnedRoundClosedMeshesTheirBottomFace) {
+    const struct {
+        engine::PrimitiveMesh mesh;
+        float sunPitch;  // -90 shines up, 90 shines down
+        float light;
+        const char* what;
+    } cases[] = {
+        {engine::PrimitiveMesh::Plane, -90, 1.0f, "plane, sun below"},
+        {engine::PrimitiveMesh::Plane, 90, 0.2f, "plane, sun above"},
+        {engine::PrimitiveMesh::Box, -90, 1.0f, "box, sun below"},
+        {engine::PrimitiveMesh::Box, 90, 0.2f, "box, sun above"},
+    };
+    scene.Find("Camera")->SetEulerAngles({-90, 0, 0});  // looking up
+    engine::MeshRenderer* shown = nullptr;
+    for (const auto& c : cases) {
+        if (shown) shown->node().SetActive(false);
+        shown = Mesh(c.mesh, {0, 5, 0}, Color(0.9f, 0.6f, 0.3f));
+        shown->node().SetLocalScale({4, 1, 4});
+        scene.Find("Sun")->SetEulerAngles({c.sunPitch, 0, 0});
+        Draw();
+        ExpectNear(At(kMiddle, kMiddle), Color(0.9f * c.light, 0.6f * c.light, 0.3f * c.light), 4, c.what);
+    }
+}
+
 TEST_F(RenderTest, DrawCallsGrowWithDistinctLooksNotWithNodes) {
     for (int i = 0; i < 6; ++i) Mesh(engine::PrimitiveMesh::Box, {-3.0f + i, -2, 12}, Color(0.1f * i, 0.5f, 0.2f));
     for (int i = 0; i < 4; ++i) Mesh(engine::PrimitiveMesh::Sphere, {-3.0f + i, 2, 12}, Color::Red());

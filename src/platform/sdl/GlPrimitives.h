@@ -1,13 +1,12 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <array>
 #include <cstddef>
 #include <vector>
 
 #include "engine/math/Vec3.h"
 #include "engine/render/PrimitiveMesh.h"
+#include "platform/sdl/GlApi.h"
 
 namespace platform {
 
@@ -35,6 +34,9 @@ public:
 
     // The mesh's corners in its own space.
     const Bounds& BoundsOf(engine::PrimitiveMesh mesh) const { return meshes_[Index(mesh)].bounds; }
+
+    // Whether both sides of the mesh's faces show (an open surface).
+    bool TwoSided(engine::PrimitiveMesh mesh) const { return meshes_[Index(mesh)].twoSided; }
 
     // Draws `count` instances of `mesh`, read from `instanceBuffer` from instance `first` on.
     // Open surfaces show both sides; closed ones have their back faces culled.

@@ -77,11 +77,18 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Init() {
     if (ready_) return true;
     using shaders::kFog, shaders::kVersion;
+    using shaders::kFogAtCorners, shaders::kOneSided, shaders::kMeshVertex, shaders::kMeshFragment;
     const bool built =
-        meshShader_.Build("mesh", {kVersion, shaders::kMeshVertex}, {kVersion, kFog, shaders::kMeshFragment}) &&
-        smallMeshShader_.Build("small mesh", {kVersion, shaders::kFogAtCorners, shaders::kMeshVertex},
-                               {kVersion, shaders::kFogAtCorners, kFog, shaders::kMeshFragment}) &&
+        meshShaders_[0].Build("mesh", {kVersion, kMeshVertex}, {kVersion, kFog, kMeshFragment}) &&
+        meshShaders_[1].Build("closed mesh", {kVersion, kOneSided, kMeshVertex},
+                              {kVersion, kOneSided, kFog, kMeshFragment}) &&
+        meshShaders_[2].Build("small mesh", {kVersion, kFogAtCorners, kMeshVertex},
+                              {kVersion, kFogAtCorners, kFog, kMeshFragment}) &&
+        meshShaders_[3].Build("small closed mesh", {kVersion, kFogAtCorners, kOneSided, kMeshVertex},
+                              {kVersion, kFogAtCorners, kOneSided, kFog, kMeshFragment}) &&
         skyShader_.Build("sky", {kVersion, shaders::kSkyVertex}, {kVersion, shaders::kSkyFragment}) &&
+        clearSkyShader_.Build("clear sky", {kVersion, shaders::kSkyVertex},
+                              {kVersion, shaders::kClearSky, shaders::kSkyFragment}) &&
         particleShader_.Build("particle", {kVersion, shaders::kParticleVertex},
                               {kVersion, kFog, shaders::kParticleFragment}) &&
         trailShader_.Build("trail", {kVersion, shaders::kTrailVertex}, {kVersion, kFog, shaders::kTrailFragment}) &&
@@ -245,22 +252,27 @@ void GlRenderer::DrawScene(int width, int height) {
 }
 
 void GlRenderer::DrawSky(const FrameView& view, const engine::SkyMaterial& sky) {
-    skyShader_.Use();
-    Uniform(skyShader_.Uniform("uRight"), view.right);
-    Uniform(skyShader_.Uniform("uUp"), view.up);
-    Uniform(skyShader_.Uniform("uForward"), view.forward);
-    glUniform2f(skyShader_.Uniform("uSpread"), view.spreadX, view.spreadY);
-    Uniform(skyShader_.Uniform("uTop"), sky.topColor);
-    Uniform(skyShader_.Uniform("uHorizon"), sky.horizonColor);
-    Uniform(skyShader_.Uniform("uBottom"), sky.bottomColor);
+    const GlShader& shader = sky.cloudCover > 0 && sky.cloudColor.a > 0 ? skyShader_ : clearSkyShader_;
+    shader.Use();
+    Uniform(shader.Uniform("uRight"), view.right);
+    Uniform(shader.Uniform("uUp"), view.up);
+    Uniform(shader.Uniform("uForward"), view.forward);
+    glUniform2f(shader.Uniform("uSpread"), view.spreadX, view.spreadY);
+    Uniform(shader.Uniform("uTop"), sky.topColor);
+    Uniform(shader.Uniform("uHorizon"), sky.horizonColor);
+    Uniform(shader.Uniform("uBottom"), sky.bottomColor);
     const float turn = sky.rotation * engine::math::kDeg2Rad;
-    glUniform2f(skyShader_.Uniform("uTurn"), std::cos(turn), std::sin(turn));
-    glUniform1f(skyShader_.Uniform("uCloudCover"), sky.cloudCover);
-    Uniform(skyShader_.Uniform("uCloudColor"), sky.cloudColor);
+    glUniform2f(shader.Uniform("uTurn"), std::cos(turn), std::sin(turn));
+    glUniform1f(shader.Uniform("uCloudCover"), sky.cloudCover);
+    Uniform(shader.Uniform("uCloudColor"), sky.cloudColor);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
+}
+
+const GlShader& GlRenderer::MeshProgram(const MeshInstance& mesh) const {
+    return meshShaders_[(mesh.fogAtCorners ? 2 : 0) + (meshes_.TwoSided(mesh.mesh) ? 0 : 1)];
 }
 
 void GlRenderer::SetFog(const GlShader& shader, const engine::SkyMaterial& sky) const {
@@ -303,14 +315,14 @@ void GlRenderer::PrepareMeshes(const FrameView& view, const Lighting& lighting) 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
 
-    for (const GlShader* shader : {&meshShader_, &smallMeshShader_}) {
-        shader->Use();
-        SetViewUniforms(*shader, view);
-        Uniform(shader->Uniform("uSunDirection"), lighting.sunDirection.Normalized());
-        glUniform3f(shader->Uniform("uSunColor"), lighting.sun.r, lighting.sun.g, lighting.sun.b);
+    for (const GlShader& shader : meshShaders_) {
+        shader.Use();
+        SetViewUniforms(shader, view);
+        Uniform(shader.Uniform("uSunDirection"), lighting.sunDirection.Normalized());
+        glUniform3f(shader.Uniform("uSunColor"), lighting.sun.r, lighting.sun.g, lighting.sun.b);
         const engine::Color ambient = lighting.sky->ambient;
-        glUniform3f(shader->Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
-        SetFog(*shader, *lighting.sky);
+        glUniform3f(shader.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+        SetFog(shader, *lighting.sky);
     }
 }
 
@@ -321,7 +333,7 @@ void GlRenderer::DrawRuns(const std::vector<const MeshInstance*>& order, size_t 
     for (size_t begin = first; begin < last;) {
         size_t end = begin + 1;
         while (end < last && SameLook(*order[end], *order[begin])) ++end;
-        (order[begin]->fogAtCorners ? smallMeshShader_ : meshShader_).Use();
+        MeshProgram(*order[begin]).Use();
         meshes_.Draw(order[begin]->mesh, instanceBuffer_, firstInstance + begin, static_cast<GLsizei>(end - begin));
         ++stats_.drawCalls;
         begin = end;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <array>
 #include <cstdint>
 #include <set>
@@ -11,6 +9,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/PrimitiveMesh.h"
 #include "engine/render/SkyMaterial.h"
+#include "platform/sdl/GlApi.h"
 #include "platform/sdl/GlFrameData.h"
 #include "platform/sdl/GlPrimitives.h"
 #include "platform/sdl/GlShader.h"
@@ -92,11 +91,14 @@ private:
     uint32_t ResolveSprite(const engine::SpriteRenderer& sprite, std::array<float, 6>& uvPivot);
     void DrawParticles(const FrameView& view, const Lighting& lighting);
     void DrawTrails(const FrameView& view, const Lighting& lighting);
+    const GlShader& MeshProgram(const MeshInstance& mesh) const;
     void SetFog(const GlShader& shader, const engine::SkyMaterial& sky) const;
     void SetViewUniforms(const GlShader& shader, const FrameView& view) const;
 
     bool ready_ = false;
-    GlShader meshShader_, smallMeshShader_, skyShader_, particleShader_, trailShader_, spriteShader_;
+    // The mesh programs by how they fade into the fog and whether back faces show (MeshProgram).
+    std::array<GlShader, 4> meshShaders_;
+    GlShader skyShader_, clearSkyShader_, particleShader_, trailShader_, spriteShader_;
     GlPrimitives meshes_;
     GLuint instanceBuffer_ = 0;
     GLuint emptyVao_ = 0;

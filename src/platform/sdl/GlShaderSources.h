@@ -25,6 +25,10 @@ float FogAmount(vec3 fromCamera) { return FogAtDistance(length(fromCamera)); }
 // instead of three and a square root (the renderer picks those meshes; see GlRenderer).
 inline constexpr const char* kFogAtCorners = "#define FOG_AT_CORNERS\n";
 
+// Put ahead of both mesh stages for closed meshes, whose back faces are culled: no pixel of
+// theirs needs the light of the back, which the rasteriser would set up for every triangle.
+inline constexpr const char* kOneSided = "#define ONE_SIDED\n";
+
 // Every face of a primitive is flat, its three corners sharing one normal, so its light is the
 // same all over it: it is worked out here, per corner, and handed to the pixels without
 // interpolation (flat); they only pick the side they show and fade into the fog. Open surfaces show their back too, lit as if turned round.
@@ -41,7 +45,9 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 flat out vec4 vFrontLit;
+#ifndef ONE_SIDED
 flat out vec3 vBackLit;
+#endif
 #ifdef FOG_AT_CORNERS
 out float vDistance;
 #else
@@ -57,7 +63,9 @@ void main() {
     vec3 n = normalize(linear * (aNormal / max(squaredScale, vec3(1e-8))));
     float facing = dot(n, -uSunDirection);
     vFrontLit = vec4(iColor.rgb * (uAmbient + uSunColor * max(facing, 0.0)), iColor.a);
+#ifndef ONE_SIDED
     vBackLit = iColor.rgb * (uAmbient + uSunColor * max(-facing, 0.0));
+#endif
 #ifdef FOG_AT_CORNERS
     vDistance = length(world.xyz - uCameraPosition);
 #else
@@ -68,7 +76,9 @@ void main() {
 )";
 
 inline constexpr const char* kMeshFragment = R"(flat in vec4 vFrontLit;
+#ifndef ONE_SIDED
 flat in vec3 vBackLit;
+#endif
 #ifdef FOG_AT_CORNERS
 in float vDistance;
 #else
@@ -76,7 +86,11 @@ in vec3 vFromCamera;
 #endif
 out vec4 fragColor;
 void main() {
+#ifdef ONE_SIDED
+    vec3 lit = vFrontLit.rgb;
+#else
     vec3 lit = gl_FrontFacing ? vFrontLit.rgb : vBackLit;
+#endif
 #ifdef FOG_AT_CORNERS
     float fog = FogAtDistance(vDistance);
 #else
@@ -85,6 +99,10 @@ void main() {
     fragColor = vec4(mix(lit, uFogColor.rgb, fog), vFrontLit.a);
 }
 )";
+
+// Put ahead of the sky's fragment stage when the sky has no clouds: a software rasteriser works
+// through both sides of a branch, so the cloud noise would cost every sky pixel even at no cover.
+inline constexpr const char* kClearSky = "#define CLEAR_SKY\n";
 
 inline constexpr const char* kSkyVertex = R"(out vec2 vNdc;
 void main() {
@@ -109,6 +127,7 @@ uniform vec2 uTurn;
 uniform float uCloudCover;
 uniform vec4 uCloudColor;
 out vec4 fragColor;
+#ifndef CLEAR_SKY
 float Hash(vec2 cell) {
     uvec2 q = uvec2(ivec2(cell) + 4096);
     uint h = q.x * 374761393u + q.y * 668265263u;
@@ -130,12 +149,16 @@ float CloudDensity(vec3 skyDir) {
     float threshold = mix(0.75, 0.25, clamp(uCloudCover, 0.0, 1.0));
     return smoothstep(threshold, threshold + 0.15, n) * smoothstep(0.02, 0.25, skyDir.y);
 }
+#endif
 void main() {
     vec3 dir = normalize(uForward + uRight * (vNdc.x * uSpread.x) + uUp * (vNdc.y * uSpread.y));
     float h = dir.y;
-    vec3 c = h >= 0.0 ? mix(uHorizon.rgb, uTop.rgb, pow(h, 0.6)) : mix(uHorizon.rgb, uBottom.rgb, pow(-h, 0.6));
+    // One power for both halves: both sides of a choice cost a software rasteriser.
+    vec3 c = mix(uHorizon.rgb, h >= 0.0 ? uTop.rgb : uBottom.rgb, pow(abs(h), 0.6));
+#ifndef CLEAR_SKY
     vec3 skyDir = vec3(uTurn.x * dir.x - uTurn.y * dir.z, dir.y, uTurn.y * dir.x + uTurn.x * dir.z);
     c = mix(c, uCloudColor.rgb, CloudDensity(skyDir) * uCloudColor.a);
+#endif
     fragColor = vec4(c, 1.0);
 }
 )";

@@ -1,11 +1,10 @@
 #include "platform/sdl/UiBatch.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
+#include "platform/sdl/GlApi.h"
 #include "platform/sdl/UiGl.h"
 
 namespace platform {
@@ -38,6 +37,18 @@ void main() {
 }
 )";
 
+// For runs of plain colour: the white texture would give the same pixels after a texture fetch
+// that a software rasteriser pays for at every one of them.
+constexpr const char* kPlainFragmentShader = R"(#version 330 core
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 void SetEnabled(GLenum capability, bool on) {
     if (on) {
         glEnable(capability);
@@ -53,6 +64,10 @@ UiBatch::~UiBatch() { Shutdown(); }
 bool UiBatch::Init() {
     if (shader_.Valid()) return true;
     if (!shader_.Build("UI", kVertexShader, kFragmentShader)) return false;
+    // Without it plain runs take the textured program, which draws them the same.
+    if (plainShader_.Build("plain UI", kVertexShader, kPlainFragmentShader)) {
+        plainScreenUniform_ = plainShader_.Uniform("uScreen");
+    }
     screenUniform_ = shader_.Uniform("uScreen");
     shader_.Use();
     glUniform1i(shader_.Uniform("uTexture"), 0);
@@ -86,11 +101,13 @@ void UiBatch::Shutdown() {
     if (!shader_.Valid()) return;
     if (HasCurrentGlContext()) {
         shader_.Destroy();
+        plainShader_.Destroy();
         glDeleteVertexArrays(1, &vao_);
         glDeleteBuffers(1, &vbo_);
         glDeleteTextures(1, &white_);
     } else {
         shader_.Forget();
+        plainShader_.Forget();
     }
     vao_ = vbo_ = white_ = 0;
 }
@@ -244,6 +261,11 @@ void UiBatch::DrawRuns() {
             }
             continue;
         }
+        const bool plain = run.texture == white_ && plainShader_.Valid();
+        if (plain != plainInUse_) {
+            (plain ? plainShader_ : shader_).Use();
+            plainInUse_ = plain;
+        }
         glBindTexture(GL_TEXTURE_2D, run.texture);
         const auto count = static_cast<GLsizei>(run.vertices.size());
         glDrawArrays(GL_TRIANGLES, first, count);
@@ -257,7 +279,12 @@ void UiBatch::UseOwnState() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (plainShader_.Valid()) {
+        plainShader_.Use();
+        glUniform2f(plainScreenUniform_, static_cast<float>(width_), static_cast<float>(height_));
+    }
     shader_.Use();
+    plainInUse_ = false;
     glUniform2f(screenUniform_, static_cast<float>(width_), static_cast<float>(height_));
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

@@ -103,10 +103,12 @@ private:
     void UseOwnState();
 
     GlShader shader_;
+    GlShader plainShader_;  // for runs of the white texture
+    bool plainInUse_ = false;
     uint32_t vao_ = 0;
     uint32_t vbo_ = 0;
     uint32_t white_ = 0;
-    int screenUniform_ = -1;
+    int screenUniform_ = -1, plainScreenUniform_ = -1;
     int width_ = 0, height_ = 0;
     uint32_t texture_ = 0;
     std::optional<engine::Rect> clip_;
