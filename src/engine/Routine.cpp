@@ -273,7 +273,7 @@ void RoutineRunner::StopAt(size_t index) {
 
 void RoutineRunner::Finish(size_t index) {
     // Cleared before destroying: the locals' destructors may call back into the runner.
-    const Routine::Handle routine = std::exchange(entries_[index].routine, {});
+    Routine::Handle routine = std::exchange(entries_[index].routine, {});
     entries_[index].stopRequested = false;
     routine.destroy();
 }

@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
 
 #include "engine/Log.h"
+#include "platform/sdl/GlApi.h"
 #include "platform/sdl/UiGl.h"
 
 namespace platform {

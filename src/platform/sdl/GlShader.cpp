@@ -1,5 +1,6 @@
 #include "platform/sdl/GlShader.h"
 
+#include <string_view>
 #include <vector>
 
 #include "engine/Log.h"
@@ -17,9 +18,20 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return text.data();
 }
 
+// The programs are written once, starting with the desktop's version line; a GL ES context
+// compiles the same text under its own version line.
+std::string WithThisGlVersion(std::string_view text) {
+    constexpr std::string_view desktop = "#version 330 core";
+    if (!kGlEs || !text.starts_with(desktop)) return std::string(text);
+    return std::string(kGlslVersionLine) + std::string(text.substr(desktop.size()));
+}
+
 GLuint Compile(const std::string& name, GLenum stage, std::initializer_list<const char*> parts) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.begin(), nullptr);
+    const std::string first = parts.size() > 0 ? WithThisGlVersion(*parts.begin()) : std::string();
+    std::vector<const char*> texts(parts.begin(), parts.end());
+    if (!texts.empty()) texts.front() = first.c_str();
+    glShaderSource(shader, static_cast<GLsizei>(texts.size()), texts.data(), nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <initializer_list>
 #include <string>
+
+#include "platform/sdl/GlApi.h"
 
 namespace platform {
 

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <epoxy/gl.h>
 
 #include <filesystem>
 #include <optional>
@@ -11,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "platform/sdl/GlApi.h"
 #include "platform/sdl/UiGl.h"
 
 namespace platform {
