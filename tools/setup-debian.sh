@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game and its tests need. Idempotent: when everything is
-# already there it prints nothing and touches nothing.
+# Installs every Debian package the game and its tests need, or only the packages named as
+# arguments (the web build's set-up names its own). Idempotent: when everything is already there
+# it prints nothing and touches nothing.
 set -euo pipefail
 
-packages=(
+desktop_packages=(
   cmake ninja-build g++ pkg-config git
   libsqlite3-dev sqlite3
   nlohmann-json3-dev
@@ -15,6 +16,7 @@ packages=(
   xvfb xdotool
   fonts-dejavu-core fonts-wqy-microhei fonts-thai-tlwg
 )
+if [ $# -gt 0 ]; then packages=("$@"); else packages=("${desktop_packages[@]}"); fi
 
 missing=()
 for p in "${packages[@]}"; do
