@@ -22,6 +22,10 @@ namespace {
 
 constexpr int kWidth = 750, kHeight = 1334;
 
+// Besides the frame's wall and CPU time, `wait_ms` is the wait in glFinish after the frame was
+// submitted: on a software rasteriser, its threads filling what had not been filled yet; and
+// `ui_ms` the time the interface takes to submit.
+//
 // CPU time of the whole process, the GL driver's own threads included: on a software rasteriser
 // that is the work a frame costs, which a loaded machine does not blur the way it blurs wall time.
 double ProcessCpuMs() {
@@ -79,17 +83,20 @@ void BM_RenderCityFrame(benchmark::State& state) {
         state.SkipWithError("the renderer's programs do not build");
         return;
     }
-    double totalMs = 0, cpuMs = 0;
+    double totalMs = 0, cpuMs = 0, waitMs = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = ProcessCpuMs();
         renderer.Render(scene, kWidth, kHeight);
+        const auto submitted = std::chrono::steady_clock::now();
         glFinish();
+        waitMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - submitted).count();
         cpuMs += ProcessCpuMs() - cpuStart;
         totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["draw_calls"] = renderer.DrawCalls();
     state.counters["instances"] = renderer.Stats().meshInstances;
+    state.counters["wait_ms"] = benchmark::Counter(waitMs, benchmark::Counter::kAvgIterations);
     state.counters["meshes_drawn"] = renderer.Stats().meshesDrawn;
     state.counters["ms_per_frame"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
     state.counters["cpu_ms_per_frame"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
@@ -148,13 +155,17 @@ void BM_RenderCityWithUiFrame(benchmark::State& state) {
         state.SkipWithError("the renderers' programs do not build");
         return;
     }
-    double totalMs = 0, cpuMs = 0;
+    double totalMs = 0, cpuMs = 0, waitMs = 0, uiMs = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = ProcessCpuMs();
         renderer.Render(scene, kWidth, kHeight);
+        const auto sceneSubmitted = std::chrono::steady_clock::now();
         ui.Draw(scene, kWidth, kHeight);
+        const auto submitted = std::chrono::steady_clock::now();
         glFinish();
+        waitMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - submitted).count();
+        uiMs += std::chrono::duration<double, std::milli>(submitted - sceneSubmitted).count();
         cpuMs += ProcessCpuMs() - cpuStart;
         totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
@@ -163,6 +174,8 @@ void BM_RenderCityWithUiFrame(benchmark::State& state) {
     state.counters["draw_calls_ui"] = ui.LastDrawCalls();
     state.counters["meshes_drawn"] = renderer.Stats().meshesDrawn;
     state.counters["ms_per_frame"] = benchmark::Counter(totalMs, benchmark::Counter::kAvgIterations);
+    state.counters["wait_ms"] = benchmark::Counter(waitMs, benchmark::Counter::kAvgIterations);
+    state.counters["ui_ms"] = benchmark::Counter(uiMs, benchmark::Counter::kAvgIterations);
     state.counters["cpu_ms_per_frame"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 // nested: 0 flat, 1 nested, 2 nested on atlas panels (atlas and glyph page in turn).

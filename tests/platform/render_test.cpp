@@ -226,6 +226,34 @@ TEST_F(RenderTest, SeeThroughMeshesBlendOverWhatIsBehindThem) {
     ExpectNear(At(kMiddle, kMiddle), Color(0.5f, 0, 0.5f), 4, "half blue over red");
 }
 
+// A frame big enough to be flushed in parts: hundreds of round meshes of a few looks, turned,
+// stretched, some see-through, in fog. The runs cut at the flushes must draw every instance once,
+// from the right place of the instance buffer.
+TEST_F(RenderTest, AFrameFlushedInPartsShowsTheSamePixels) {
+    sky->fog = true;
+    sky->fogStart = 5;
+    sky->fogEnd = 40;
+    const engine::PrimitiveMesh meshes[] = {engine::PrimitiveMesh::Sphere, engine::PrimitiveMesh::Capsule,
+                                            engine::PrimitiveMesh::Box};
+    for (int i = 0; i < 400; ++i) {
+        const float x = static_cast<float>(i % 20) - 9.5f, y = static_cast<float>(i / 20 % 5) - 2, z = 8 + static_cast<float>(i / 100) * 3;
+        auto* m = Mesh(meshes[i % 3], {x * 0.9f, y * 1.4f, z}, Color(0.2f + 0.04f * static_cast<float>(i % 20), 0.5f, 0.3f,
+                                                                      i % 7 == 0 ? 0.5f : 1.0f),
+                       i % 2 == 0 ? "Wall" : "Roof");
+        m->node().SetEulerAngles({static_cast<float>(i * 37 % 360), static_cast<float>(i * 53 % 360), 0});
+        m->node().SetLocalScale({0.8f, 0.5f + 0.1f * static_cast<float>(i % 5), 0.8f});
+    }
+    renderer->FlushInParts(false);
+    Draw();
+    const std::vector<uint8_t> whole = pixels;
+    const int wholeCalls = renderer->DrawCalls();
+    renderer->FlushInParts(true);
+    Draw();
+    EXPECT_GT(renderer->DrawCalls(), wholeCalls) << "the flushes cut runs of one look";
+    EXPECT_GT(renderer->Stats().meshesDrawn, 300) << "most in view";
+    EXPECT_TRUE(pixels == whole) << "drawn in parts, the frame must not change";
+}
+
 TEST_F(RenderTest, FogFadesDistantMeshesToTheFogColour) {
     sky->fog = true;
     sky->fogColor = Color(0, 1, 0);

@@ -1,6 +1,9 @@
 #include "platform/sdl/GlMeshes.h"
 
+#include <array>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "engine/math/MathUtil.h"
 
@@ -25,14 +28,26 @@ public:
             std::swap(b, c);
             n = n * -1.0f;
         }
-        n = n.Normalized();
-        data_.vertices.push_back({a, n});
-        data_.vertices.push_back({b, n});
-        data_.vertices.push_back({c, n});
+        Emit(a, b, c, n.Normalized());
     }
+    // A flat quad's two halves get one normal, taken across its diagonals, so they can share
+    // corners; a quad that is not flat (a twisted band) keeps a normal per half.
     void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward) {
-        Triangle(a, b, c, outward);
-        Triangle(a, c, d, outward);
+        const Vec3 first = Vec3::Cross(b - a, c - a).Normalized(), second = Vec3::Cross(c - a, d - a).Normalized();
+        const bool flat = first.SqrLength() == 0 || second.SqrLength() == 0 || Vec3::Dot(first, second) > 1 - 1e-6f;
+        Vec3 n = Vec3::Cross(c - a, d - b);
+        if (!flat || n.SqrLength() < 1e-12f) {
+            Triangle(a, b, c, outward);
+            Triangle(a, c, d, outward);
+            return;
+        }
+        if (Vec3::Dot(n, outward) < 0) {
+            std::swap(b, d);
+            n = n * -1.0f;
+        }
+        n = n.Normalized();
+        if (Vec3::Cross(b - a, c - a).SqrLength() >= 1e-12f) Emit(a, b, c, n);
+        if (Vec3::Cross(c - a, d - a).SqrLength() >= 1e-12f) Emit(a, c, d, n);
     }
     MeshData Take(bool twoSided) {
         data_.twoSided = twoSided;
@@ -40,6 +55,12 @@ public:
     }
 
 private:
+    void Emit(Vec3 a, Vec3 b, Vec3 c, Vec3 n) {
+        data_.vertices.push_back({a, n});
+        data_.vertices.push_back({b, n});
+        data_.vertices.push_back({c, n});
+    }
+
     MeshData data_;
 };
 
@@ -155,7 +176,83 @@ MeshData Funnel() {
     return b.Take(true);
 }
 
+// The corners that stand at one place, each with the normals of the faces it leads.
+class CornerIndex {
+public:
+    explicit CornerIndex(IndexedMeshData& out) : out_(out) {}
+
+    size_t PlaceOf(Vec3 p) {
+        for (size_t i = 0; i < places_.size(); ++i) {
+            if (places_[i].position == p) return i;
+        }
+        places_.push_back({p, {}});
+        return places_.size() - 1;
+    }
+    bool Empty(size_t place) const { return places_[place].corners.empty(); }
+    // The corner at the place with that normal, if there is one.
+    std::optional<uint16_t> WithNormal(size_t place, Vec3 normal) const {
+        for (const uint16_t corner : places_[place].corners) {
+            if (out_.vertices[corner].normal == normal) return corner;
+        }
+        return std::nullopt;
+    }
+    std::optional<uint16_t> Any(size_t place) const {
+        if (Empty(place)) return std::nullopt;
+        return places_[place].corners.front();
+    }
+    uint16_t Add(size_t place, Vec3 normal) {
+        out_.vertices.push_back({places_[place].position, normal});
+        const auto corner = static_cast<uint16_t>(out_.vertices.size() - 1);
+        places_[place].corners.push_back(corner);
+        return corner;
+    }
+
+private:
+    struct Place {
+        Vec3 position;
+        std::vector<uint16_t> corners;
+    };
+    IndexedMeshData& out_;
+    std::vector<Place> places_;
+};
+
 }  // namespace
+
+IndexedMeshData IndexFlatFaces(const MeshData& data) {
+    IndexedMeshData out;
+    CornerIndex index(out);
+    const size_t triangles = data.vertices.size() / 3;
+    std::vector<std::array<size_t, 3>> places(triangles);
+    for (size_t t = 0; t < triangles; ++t) {
+        for (size_t k = 0; k < 3; ++k) places[t][k] = index.PlaceOf(data.vertices[3 * t + k].position);
+    }
+    // Every face first picks the corner that leads it: one that already carries its normal (the
+    // other half of its quad), else a place nobody leads yet, else a new corner beside another.
+    std::vector<std::pair<size_t, uint16_t>> leader(triangles);
+    for (size_t t = 0; t < triangles; ++t) {
+        const Vec3 normal = data.vertices[3 * t].normal;
+        std::optional<std::pair<size_t, uint16_t>> pick;
+        for (size_t k = 0; k < 3 && !pick; ++k) {
+            if (const auto corner = index.WithNormal(places[t][k], normal)) pick = std::pair{k, *corner};
+        }
+        for (size_t k = 0; k < 3 && !pick; ++k) {
+            if (index.Empty(places[t][k])) pick = std::pair{k, index.Add(places[t][k], normal)};
+        }
+        leader[t] = pick ? *pick : std::pair{size_t{0}, index.Add(places[t][0], normal)};
+    }
+    // The other corners only give a position, which any corner at the place has.
+    for (size_t t = 0; t < triangles; ++t) {
+        const auto [lead, leadCorner] = leader[t];
+        for (size_t step = 1; step <= 2; ++step) {
+            const size_t place = places[t][(lead + step) % 3];
+            const auto corner = index.Any(place);
+            out.indices.push_back(corner ? *corner : index.Add(place, data.vertices[3 * t].normal));
+        }
+        // Last, as the face's light is the last corner's; a turn of the three keeps the winding.
+        out.indices.push_back(leadCorner);
+    }
+    return out;
+}
 
 MeshData BuildPrimitive(engine::PrimitiveMesh mesh) {
     switch (mesh) {

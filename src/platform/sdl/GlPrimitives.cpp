@@ -19,41 +19,13 @@ GlPrimitives::Bounds Measure(const MeshData& data) {
     return b;
 }
 
-// The mesh's distinct corners and its triangles as indices into them: corners that faces share
-// with the same normal (the two halves of a quad) are shaded once instead of once a triangle.
-struct IndexedMesh {
-    std::vector<MeshVertex> vertices;
-    std::vector<GLushort> indices;
-};
-
-bool SameVertex(const MeshVertex& a, const MeshVertex& b) {
-    return a.position.x == b.position.x && a.position.y == b.position.y && a.position.z == b.position.z &&
-           a.normal.x == b.normal.x && a.normal.y == b.normal.y && a.normal.z == b.normal.z;
-}
-
-IndexedMesh ShareCorners(const MeshData& data) {
-    IndexedMesh out;
-    for (const MeshVertex& v : data.vertices) {
-        // A face only shares with its neighbours in the list; looking a few corners back finds them.
-        constexpr size_t kLookBack = 6;
-        size_t found = out.vertices.size();
-        const size_t from = out.vertices.size() > kLookBack ? out.vertices.size() - kLookBack : 0;
-        for (size_t i = from; i < out.vertices.size(); ++i) {
-            if (SameVertex(out.vertices[i], v)) found = i;
-        }
-        if (found == out.vertices.size()) out.vertices.push_back(v);
-        out.indices.push_back(static_cast<GLushort>(found));
-    }
-    return out;
-}
-
 }  // namespace
 
 void GlPrimitives::Build() {
     if (built_) return;
     for (int i = 0; i < engine::kPrimitiveMeshCount; ++i) {
         const MeshData data = BuildPrimitive(static_cast<engine::PrimitiveMesh>(i));
-        const IndexedMesh shared = ShareCorners(data);
+        const IndexedMeshData shared = IndexFlatFaces(data);
         GpuMesh& mesh = meshes_[static_cast<size_t>(i)];
         mesh.count = static_cast<GLsizei>(shared.indices.size());
         mesh.twoSided = data.twoSided;
@@ -66,7 +38,7 @@ void GlPrimitives::Build() {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shared.vertices.size() * sizeof(MeshVertex)),
                      shared.vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);  // kept by the vertex array
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shared.indices.size() * sizeof(GLushort)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shared.indices.size() * sizeof(uint16_t)),
                      shared.indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), BufferOffset(offsetof(MeshVertex, position)));

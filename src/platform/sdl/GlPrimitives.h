@@ -35,6 +35,9 @@ public:
     // The mesh's corners in its own space.
     const Bounds& BoundsOf(engine::PrimitiveMesh mesh) const { return meshes_[Index(mesh)].bounds; }
 
+    // How many triangles one instance of the mesh sends.
+    size_t TrianglesOf(engine::PrimitiveMesh mesh) const { return static_cast<size_t>(meshes_[Index(mesh)].count) / 3; }
+
     // Whether both sides of the mesh's faces show (an open surface).
     bool TwoSided(engine::PrimitiveMesh mesh) const { return meshes_[Index(mesh)].twoSided; }
 

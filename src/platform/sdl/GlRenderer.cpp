@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/math/MathUtil.h"
@@ -99,6 +100,8 @@ bool GlRenderer::Init() {
     glUseProgram(0);
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    flushInParts_ = name && std::strstr(name, "llvmpipe") != nullptr;
     meshes_.Build();
     BuildEffects();
     ready_ = true;
@@ -231,7 +234,7 @@ void GlRenderer::DrawScene(int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     PrepareMeshes(view, lighting);
-    DrawRuns(opaque_, 0, opaque_.size(), 0);
+    DrawOpaque();
     // The sky goes behind everything, so it only shades the pixels no mesh covered.
     glDisable(GL_CULL_FACE);
     if (view.drawSky) DrawSky(view, *lighting.sky);
@@ -249,6 +252,39 @@ void GlRenderer::DrawScene(int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glUseProgram(0);
+    // The scene's last part is filled in while whatever draws over it is put together.
+    if (flushInParts_) glFlush();
+}
+
+// A software rasteriser bins the whole frame on this thread and starts filling pixels on its own
+// threads only at a flush; flushed in parts, its threads fill the first part while the rest is
+// binned. A tiled phone GPU would store and reload its tiles at every flush instead, so that is
+// done only where the renderer found such a rasteriser.
+void GlRenderer::DrawOpaque() {
+    if (!flushInParts_) {
+        DrawRuns(opaque_, 0, opaque_.size(), 0);
+        return;
+    }
+    size_t total = 0;
+    for (const MeshInstance* m : opaque_) total += meshes_.TrianglesOf(m->mesh);
+    // Below this a flush saves less than it costs.
+    constexpr size_t kWorthSplitting = 20000;
+    if (total < kWorthSplitting) {
+        DrawRuns(opaque_, 0, opaque_.size(), 0);
+        return;
+    }
+    // Where the binning of the rest takes about as long as the filling of what went before.
+    constexpr std::array<double, 2> kCuts = {0.6, 0.9};
+    size_t from = 0, sent = 0, cut = 0;
+    for (size_t i = 0; i < opaque_.size() && cut < kCuts.size(); ++i) {
+        sent += meshes_.TrianglesOf(opaque_[i]->mesh);
+        if (static_cast<double>(sent) < kCuts[cut] * static_cast<double>(total)) continue;
+        DrawRuns(opaque_, from, i + 1, 0);
+        glFlush();
+        from = i + 1;
+        ++cut;
+    }
+    DrawRuns(opaque_, from, opaque_.size(), 0);
 }
 
 void GlRenderer::DrawSky(const FrameView& view, const engine::SkyMaterial& sky) {

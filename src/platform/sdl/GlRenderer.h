@@ -64,6 +64,11 @@ public:
     const RenderStats& Stats() const { return stats_; }
     int DrawCalls() const { return stats_.drawCalls; }
 
+    // Whether a big frame is flushed in parts (see DrawOpaque); Init turns it on for a software
+    // rasteriser that fills tiles on its own threads. The pixels are the same either way.
+    void FlushInParts(bool on) { flushInParts_ = on; }
+    bool FlushesInParts() const { return flushInParts_; }
+
     // The bound framebuffer's pixels, RGBA, top row first.
     static std::vector<uint8_t> ReadPixels(int width, int height);
 
@@ -82,6 +87,7 @@ private:
     void DeleteSceneTarget();
     void DrawSky(const FrameView& view, const engine::SkyMaterial& sky);
     void PrepareMeshes(const FrameView& view, const Lighting& lighting);
+    void DrawOpaque();
     // Instances [begin, end) of `order`, which start at firstInstance in the instance buffer.
     void DrawRuns(const std::vector<const MeshInstance*>& order, size_t begin, size_t end, size_t firstInstance);
     void PrepareSprites(const FrameView& view, const Lighting& lighting);
@@ -96,6 +102,7 @@ private:
     void SetViewUniforms(const GlShader& shader, const FrameView& view) const;
 
     bool ready_ = false;
+    bool flushInParts_ = false;
     // The mesh programs by how they fade into the fog and whether back faces show (MeshProgram).
     std::array<GlShader, 4> meshShaders_;
     GlShader skyShader_, clearSkyShader_, particleShader_, trailShader_, spriteShader_;
