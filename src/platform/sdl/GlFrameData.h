@@ -29,6 +29,8 @@ struct MeshInstance {
     float depth = 0;  // along the view, filled in by the renderer
     // Small enough for its fog to be taken at its corners, filled in by the renderer.
     bool fogAtCorners = false;
+    // Where its look comes among the frame's looks (opaque meshes), filled in by the renderer.
+    size_t lookRank = 0;
 };
 
 // One world sprite to draw: which and where.

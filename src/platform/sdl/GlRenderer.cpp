@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "engine/math/MathUtil.h"
@@ -327,20 +329,26 @@ void GlRenderer::PrepareMeshes(const FrameView& view, const Lighting& lighting) 
     transparent_.clear();
     const Frustum frustum(view.viewProjection);
     for (MeshInstance& m : frame_.meshes) {
+        m.lookRank = kNoLook;
         const GlPrimitives::Bounds& bounds = meshes_.BoundsOf(m.mesh);
         if (!frustum.MayShow(m.model, bounds.min, bounds.max)) continue;
         m.fogAtCorners = FogAtCorners(m.model, bounds, *lighting.sky);
         const engine::Vec3 centre{m.model.At(0, 3), m.model.At(1, 3), m.model.At(2, 3)};
         m.depth = engine::Vec3::Dot(centre - view.position, view.forward);
-        (m.color.a < 0.999f ? transparent_ : opaque_).push_back(&m);
+        if (m.color.a < 0.999f) {
+            transparent_.push_back(&m);
+        } else {
+            m.lookRank = LookIndex(m);
+            opaque_.push_back(&m);
+        }
     }
     stats_.meshInstances = static_cast<int>(frame_.meshes.size());
     stats_.meshesDrawn = static_cast<int>(opaque_.size() + transparent_.size());
     if (opaque_.empty() && transparent_.empty()) return;
+    RankLooks();
     // Near to far inside each look, so hidden pixels fail the depth test before they are shaded.
     std::sort(opaque_.begin(), opaque_.end(), [](const MeshInstance* a, const MeshInstance* b) {
-        if (!SameLook(*a, *b)) return LookBefore(*a, *b);
-        return a->depth < b->depth;
+        return a->lookRank != b->lookRank ? a->lookRank < b->lookRank : a->depth < b->depth;
     });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const MeshInstance* a, const MeshInstance* b) { return a->depth > b->depth; });
@@ -360,6 +368,30 @@ void GlRenderer::PrepareMeshes(const FrameView& view, const Lighting& lighting) 
         glUniform3f(shader.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
         SetFog(shader, *lighting.sky);
     }
+}
+
+// A frame has a few looks and many meshes: each mesh finds its look in a short table, by the
+// material name's hash before the name itself, and the sort then compares ranks, not names.
+size_t GlRenderer::LookIndex(const MeshInstance& mesh) {
+    const size_t hash = std::hash<std::string_view>{}(*mesh.material);
+    for (size_t i = 0; i < looks_.size(); ++i) {
+        if (looks_[i].hash == hash && SameLook(*looks_[i].first, mesh)) return i;
+    }
+    looks_.push_back({&mesh, hash, 0});
+    return looks_.size() - 1;
+}
+
+// Turns every drawn opaque mesh's look index into the rank of its look in look order, and empties the table.
+void GlRenderer::RankLooks() {
+    lookOrder_.resize(looks_.size());
+    for (size_t i = 0; i < looks_.size(); ++i) lookOrder_[i] = i;
+    std::sort(lookOrder_.begin(), lookOrder_.end(),
+              [this](size_t a, size_t b) { return LookBefore(*looks_[a].first, *looks_[b].first); });
+    for (size_t rank = 0; rank < lookOrder_.size(); ++rank) looks_[lookOrder_[rank]].rank = rank;
+    for (MeshInstance& m : frame_.meshes) {
+        if (m.lookRank != kNoLook) m.lookRank = looks_[m.lookRank].rank;
+    }
+    looks_.clear();
 }
 
 // One instanced draw per run of equal looks.

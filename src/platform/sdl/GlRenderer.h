@@ -87,6 +87,8 @@ private:
     void DeleteSceneTarget();
     void DrawSky(const FrameView& view, const engine::SkyMaterial& sky);
     void PrepareMeshes(const FrameView& view, const Lighting& lighting);
+    size_t LookIndex(const MeshInstance& mesh);
+    void RankLooks();
     void DrawOpaque();
     // Instances [begin, end) of `order`, which start at firstInstance in the instance buffer.
     void DrawRuns(const std::vector<const MeshInstance*>& order, size_t begin, size_t end, size_t firstInstance);
@@ -120,6 +122,14 @@ private:
     std::set<std::string, std::less<>> warnedSprites_;
     FrameData frame_;
     std::vector<const MeshInstance*> opaque_, transparent_;
+    struct Look {
+        const MeshInstance* first = nullptr;  // the first mesh of the look this frame
+        size_t hash = 0;                      // of its material's name
+        size_t rank = 0;
+    };
+    std::vector<Look> looks_;
+    static constexpr size_t kNoLook = static_cast<size_t>(-1);  // a mesh not drawn opaque this frame
+    std::vector<size_t> lookOrder_;
     std::vector<float> scratch_;
     engine::SkyMaterial defaultSky_;
     engine::Light defaultLight_;
