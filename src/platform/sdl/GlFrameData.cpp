@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -12,6 +13,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "platform/sdl/ComponentKinds.h"
 
 namespace platform {
 
@@ -22,35 +24,145 @@ float ColumnLength(const Mat4& world, int column) {
     return engine::Vec3{world.At(0, column), world.At(1, column), world.At(2, column)}.Length();
 }
 
+// What the frame wants of a component, by its type: the first kind it is of the ones the
+// renderer draws (in the order the renderer has always asked), and whether it is a canvas.
+enum class Drawn : unsigned char { Nothing, Mesh, Camera, Light, Sky, Particles, Trail, Sprite };
+struct FrameKind {
+    Drawn drawn = Drawn::Nothing;
+    bool canvas = false;
+};
+
+FrameKind ClassifyForFrame(const engine::Component& c) {
+    FrameKind kind;
+    kind.canvas = dynamic_cast<const engine::ui::Canvas*>(&c) != nullptr;
+    if (dynamic_cast<const engine::MeshRenderer*>(&c)) {
+        kind.drawn = Drawn::Mesh;
+    } else if (dynamic_cast<const engine::Camera*>(&c)) {
+        kind.drawn = Drawn::Camera;
+    } else if (dynamic_cast<const engine::Light*>(&c)) {
+        kind.drawn = Drawn::Light;
+    } else if (dynamic_cast<const engine::SkyMaterial*>(&c)) {
+        kind.drawn = Drawn::Sky;
+    } else if (dynamic_cast<const engine::ParticleSystem*>(&c)) {
+        kind.drawn = Drawn::Particles;
+    } else if (dynamic_cast<const engine::TrailRenderer*>(&c)) {
+        kind.drawn = Drawn::Trail;
+    } else if (dynamic_cast<const engine::SpriteRenderer*>(&c)) {
+        kind.drawn = Drawn::Sprite;
+    }
+    return kind;
+}
+
+// One frame's walk: the kinds met so far, and where the frame goes.
+struct FrameWalk {
+    ComponentKinds<FrameKind> kinds;
+    FrameData& out;
+
+    FrameKind KindOf(const engine::Component& c) { return kinds.Of(c, ClassifyForFrame); }
+};
+
+void CollectMesh(engine::Component& c, const Mat4& world, FrameData& out) {
+    auto* mesh = KnownAs<engine::MeshRenderer>(c);
+    out.meshes.push_back({mesh->mesh, &mesh->material, world, mesh->color});
+}
+
 // `inScreenUi`: the node's nearest canvas covers the screen, so the user interface draws its meshes.
-void CollectComponent(engine::Component& c, const Mat4& world, bool inScreenUi, FrameData& out) {
-    if (!c.Enabled() || c.IsDestroying()) return;
-    if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(&c)) {
-        if (!inScreenUi) out.meshes.push_back({mesh->mesh, &mesh->material, world, mesh->color});
-    } else if (auto* camera = dynamic_cast<engine::Camera*>(&c)) {
-        if (!out.camera || camera->depth < out.camera->depth) out.camera = camera;
-    } else if (auto* light = dynamic_cast<engine::Light*>(&c)) {
-        if (!out.light) out.light = light;
-    } else if (auto* sky = dynamic_cast<engine::SkyMaterial*>(&c)) {
-        if (!out.sky) out.sky = sky;
-    } else if (auto* particles = dynamic_cast<engine::ParticleSystem*>(&c)) {
-        if (!particles->Particles().empty()) out.particles.push_back(particles);
-    } else if (auto* trail = dynamic_cast<engine::TrailRenderer*>(&c)) {
-        out.trails.push_back(trail);
-    } else if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(&c)) {
-        if (sprite->color.a > 0 && !sprite->sprite.empty()) {
-            out.sprites.push_back({sprite, {world.At(0, 3), world.At(1, 3), world.At(2, 3)},
-                                   {sprite->size.x * ColumnLength(world, 0), sprite->size.y * ColumnLength(world, 1)}});
-        }
+void CollectComponent(engine::Component& c, Drawn drawn, const Mat4& world, bool inScreenUi, FrameData& out) {
+    switch (drawn) {
+        case Drawn::Nothing:
+            return;
+        case Drawn::Mesh:
+            if (!inScreenUi) CollectMesh(c, world, out);
+            return;
+        case Drawn::Camera:
+            if (auto* camera = KnownAs<engine::Camera>(c); !out.camera || camera->depth < out.camera->depth) {
+                out.camera = camera;
+            }
+            return;
+        case Drawn::Light:
+            if (!out.light) out.light = KnownAs<engine::Light>(c);
+            return;
+        case Drawn::Sky:
+            if (!out.sky) out.sky = KnownAs<engine::SkyMaterial>(c);
+            return;
+        case Drawn::Particles:
+            if (auto* particles = KnownAs<engine::ParticleSystem>(c); !particles->Particles().empty()) {
+                out.particles.push_back(particles);
+            }
+            return;
+        case Drawn::Trail:
+            out.trails.push_back(KnownAs<engine::TrailRenderer>(c));
+            return;
+        case Drawn::Sprite:
+            if (auto* sprite = KnownAs<engine::SpriteRenderer>(c); sprite->color.a > 0 && !sprite->sprite.empty()) {
+                out.sprites.push_back({sprite, {world.At(0, 3), world.At(1, 3), world.At(2, 3)},
+                                       {sprite->size.x * ColumnLength(world, 0), sprite->size.y * ColumnLength(world, 1)}});
+            }
+            return;
     }
 }
 
-void CollectNode(const engine::Node& node, const Mat4& parent, bool inScreenUi, FrameData& out) {
+bool TakesPart(const engine::Component& c) { return c.Enabled() && !c.IsDestroying(); }
+
+// The node's first canvas (destroyed ones aside) decides for all of its meshes, those listed
+// before it too: when it turns out to change the answer, the meshes already taken are taken again.
+void CollectComponents(const engine::Node& node, const Mat4& world, bool& inScreenUi, FrameWalk& walk) {
+    const auto& components = node.Components();
+    const size_t firstMesh = walk.out.meshes.size();
+    bool canvasSeen = false;
+    for (size_t i = 0; i < components.size(); ++i) {
+        engine::Component& c = *components[i];
+        const FrameKind kind = walk.KindOf(c);
+        if (kind.canvas && !canvasSeen && !c.IsDestroying()) {
+            canvasSeen = true;
+            const bool screen = !KnownAs<engine::ui::Canvas>(c)->IsWorldSpace();
+            if (screen != inScreenUi) {
+                inScreenUi = screen;
+                walk.out.meshes.erase(walk.out.meshes.begin() + static_cast<std::ptrdiff_t>(firstMesh),
+                                      walk.out.meshes.end());
+                for (size_t j = 0; j < i && !inScreenUi; ++j) {
+                    engine::Component& before = *components[j];
+                    if (TakesPart(before) && walk.KindOf(before).drawn == Drawn::Mesh) {
+                        CollectMesh(before, world, walk.out);
+                    }
+                }
+            }
+        }
+        if (TakesPart(c)) CollectComponent(c, kind.drawn, world, inScreenUi, walk.out);
+    }
+}
+
+// One element of a * b, summed as Mat4's product sums it (from zero, k = 0 to 3), so the floats
+// are the same bit for bit.
+inline float ProductAt(const Mat4& a, const Mat4& b, int row, int column) {
+    float sum = 0;
+    sum += a.At(row, 0) * b.At(0, column);
+    sum += a.At(row, 1) * b.At(1, column);
+    sum += a.At(row, 2) * b.At(2, column);
+    sum += a.At(row, 3) * b.At(3, column);
+    return sum;
+}
+
+// a * b written out: the walk takes one a node, and the product's loops cost more than its sums.
+Mat4 Product(const Mat4& a, const Mat4& b) {
+    Mat4 r;
+    for (int column = 0; column < 4; ++column) {
+        r.At(0, column) = ProductAt(a, b, 0, column);
+        r.At(1, column) = ProductAt(a, b, 1, column);
+        r.At(2, column) = ProductAt(a, b, 2, column);
+        r.At(3, column) = ProductAt(a, b, 3, column);
+    }
+    return r;
+}
+
+void CollectNode(const engine::Node& node, const Mat4& parent, bool inScreenUi, FrameWalk& walk) {
     if (!node.ActiveSelf()) return;
-    if (const auto* canvas = node.GetComponent<engine::ui::Canvas>()) inScreenUi = !canvas->IsWorldSpace();
-    const Mat4 world = parent * Mat4::Pose(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
-    for (const auto& c : node.Components()) CollectComponent(*c, world, inScreenUi, out);
-    for (size_t i = 0; i < node.ChildCount(); ++i) CollectNode(*node.Child(i), world, inScreenUi, out);
+    const Mat4 world = Product(parent, Mat4::Pose(node.LocalPosition(), node.LocalRotation(), node.LocalScale()));
+    CollectComponents(node, world, inScreenUi, walk);
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        PrefetchSiblingsAhead(node, i);
+        CollectNode(*node.Child(i), world, inScreenUi, walk);
+    }
 }
 
 }  // namespace
@@ -67,7 +179,8 @@ void FrameData::Clear() {
 
 void CollectFrame(const engine::Scene& scene, FrameData& out) {
     out.Clear();
-    for (size_t i = 0; i < scene.RootCount(); ++i) CollectNode(*scene.Root(i), Mat4{}, false, out);
+    FrameWalk walk{{}, out};
+    for (size_t i = 0; i < scene.RootCount(); ++i) CollectNode(*scene.Root(i), Mat4{}, false, walk);
 }
 
 FrameView MakeView(const engine::Camera* camera, int width, int height) {

@@ -30,6 +30,7 @@ public:
 private:
     struct Entry {
         std::string text;
+        bool richText = true;  // the markup's width counts only when it is read
         int maxPixel = 0, minPixel = 0;
         float width = 0, height = 0;
         engine::ui::TextAlignment alignment = engine::ui::TextAlignment::UpperLeft;

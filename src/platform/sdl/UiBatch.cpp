@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 
 #include "platform/sdl/GlApi.h"
 #include "platform/sdl/UiGl.h"
@@ -117,7 +118,7 @@ void UiBatch::Begin(int width, int height) {
     width_ = width;
     height_ = height;
     drawCalls_ = 0;
-    runs_.clear();
+    runCount_ = 0;
     externals_ = 0;
     texture_ = white_;
     clip_.reset();
@@ -128,7 +129,7 @@ void UiBatch::Begin(int width, int height) {
 
 void UiBatch::End() {
     DrawRuns();
-    runs_.clear();
+    runCount_ = 0;
     glDisable(GL_SCISSOR_TEST);
     SetEnabled(GL_BLEND, blendWasOn_);
     SetEnabled(GL_DEPTH_TEST, depthWasOn_);
@@ -184,24 +185,34 @@ void UiBatch::Add(const UiVertex* source, size_t count) {
     Run& run = RunFor(box);
     run.vertices.insert(run.vertices.end(), vertices, vertices + count);
     run.shapes.push_back(box);
+    run.reach.Mark(box, CellWidth(), CellHeight());
 }
 
 size_t UiBatch::AddExternal(const engine::Rect& box) {
     const Box b{box.XMin(), box.YMin(), box.XMax(), box.YMax()};
-    if (!runs_.empty() && runs_.back().external && runs_.back().clip == clip_) {
-        Box& merged = runs_.back().shapes.front();
+    if (runCount_ > 0 && runs_[runCount_ - 1].external && runs_[runCount_ - 1].clip == clip_) {
+        Run& last = runs_[runCount_ - 1];
+        Box& merged = last.shapes.front();
         merged = {std::min(merged.x0, b.x0), std::min(merged.y0, b.y0), std::max(merged.x1, b.x1),
                   std::max(merged.y1, b.y1)};
-        return *runs_.back().external;
+        last.reach.Mark(merged, CellWidth(), CellHeight());
+        return *last.external;
     }
-    Run& place = runs_.emplace_back();
+    Run& place = StartRun();
     place.clip = clip_;
     place.shapes.push_back(b);
+    place.reach.Mark(b, CellWidth(), CellHeight());
     place.external = externals_++;
     return *place.external;
 }
 
 namespace {
+
+// Bits first to last of a row of cells.
+uint32_t ColumnBits(int first, int last) {
+    const uint32_t upToLast = last >= 31 ? ~0u : (1u << (last + 1)) - 1u;
+    return upToLast & ~((1u << first) - 1u);
+}
 
 // Shapes that only touch along an edge share no pixel.
 bool Overlap(float ax0, float ay0, float ax1, float ay1, float bx0, float by0, float bx1, float by1) {
@@ -217,32 +228,79 @@ UiBatch::Run& UiBatch::RunFor(const Box& box) {
         return !run.external && run.texture == texture_ && run.clip == clip_;
     };
     size_t passed = 0;
-    for (size_t later = runs_.size(); later-- > 0;) {
+    for (size_t later = runCount_; later-- > 0;) {
         if (matches(runs_[later])) return runs_[later];
         passed += runs_[later].shapes.size();
         if (passed > kMaxShapesPassed) break;
-        const bool covered = std::any_of(runs_[later].shapes.begin(), runs_[later].shapes.end(), [&](const Box& b) {
-            return Overlap(box.x0, box.y0, box.x1, box.y1, b.x0, b.y0, b.x1, b.y1);
-        });
+        const Run& run = runs_[later];
+        const bool covered = run.reach.Touches(box, CellWidth(), CellHeight()) &&
+                             std::any_of(run.shapes.begin(), run.shapes.end(), [&](const Box& b) {
+                                 return Overlap(box.x0, box.y0, box.x1, box.y1, b.x0, b.y0, b.x1, b.y1);
+                             });
         if (covered) break;
     }
-    Run& fresh = runs_.emplace_back();
+    Run& fresh = StartRun();
     fresh.texture = texture_;
     fresh.clip = clip_;
     return fresh;
 }
 
+// Runs are kept from frame to frame with their vectors' room, so a steady screen allocates
+// nothing while it is batched.
+UiBatch::Run& UiBatch::StartRun() {
+    if (runCount_ == runs_.size()) runs_.emplace_back();
+    Run& run = runs_[runCount_++];
+    run.texture = 0;
+    run.clip.reset();
+    run.vertices.clear();
+    run.shapes.clear();
+    run.reach.Clear();
+    run.external.reset();
+    return run;
+}
+
+// Cells only ever grow with the coordinate, so boxes that overlap always share a cell. A box
+// with a coordinate that is not a number reaches every cell: only the exact test can tell.
+UiBatch::Reach::Span UiBatch::Reach::SpanOf(const Box& box, float cellWidth, float cellHeight) {
+    if (std::isnan(box.x0) || std::isnan(box.x1) || std::isnan(box.y0) || std::isnan(box.y1)) {
+        return {0, kCells - 1, 0, kCells - 1};
+    }
+    const auto cell = [](float at, float size) {
+        return static_cast<int>(std::clamp(std::floor(at / size), 0.0f, static_cast<float>(kCells - 1)));
+    };
+    // A place kept for a model may come with its corners swapped; its cells are the same.
+    const int x0 = cell(box.x0, cellWidth), x1 = cell(box.x1, cellWidth);
+    const int y0 = cell(box.y0, cellHeight), y1 = cell(box.y1, cellHeight);
+    return {std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1)};
+}
+
+void UiBatch::Reach::Mark(const Box& box, float cellWidth, float cellHeight) {
+    const Span span = SpanOf(box, cellWidth, cellHeight);
+    const uint32_t columns = ColumnBits(span.column0, span.column1);
+    for (int row = span.row0; row <= span.row1; ++row) rows_[static_cast<size_t>(row)] |= columns;
+}
+
+bool UiBatch::Reach::Touches(const Box& box, float cellWidth, float cellHeight) const {
+    const Span span = SpanOf(box, cellWidth, cellHeight);
+    const uint32_t columns = ColumnBits(span.column0, span.column1);
+    for (int row = span.row0; row <= span.row1; ++row) {
+        if (rows_[static_cast<size_t>(row)] & columns) return true;
+    }
+    return false;
+}
+
 void UiBatch::DrawRuns() {
-    if (runs_.empty() || !shader_.Valid()) return;
+    if (runCount_ == 0 || !shader_.Valid()) return;
+    const auto used = std::span(runs_).first(runCount_);
     upload_.clear();
-    for (const Run& run : runs_) upload_.insert(upload_.end(), run.vertices.begin(), run.vertices.end());
+    for (const Run& run : used) upload_.insert(upload_.end(), run.vertices.begin(), run.vertices.end());
 
     glViewport(0, 0, width_, height_);
     UseOwnState();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(UiVertex)), upload_.data(),
                  GL_STREAM_DRAW);
     GLint first = 0;
-    for (const Run& run : runs_) {
+    for (const Run& run : used) {
         if (run.clip) {
             // Whole pixels that the clip covers at least half of, never a negative size.
             const GLint x0 = static_cast<GLint>(std::lround(run.clip->XMin()));

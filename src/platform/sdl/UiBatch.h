@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -89,16 +91,37 @@ private:
     struct Box {
         float x0, y0, x1, y1;
     };
+    // Which cells of a coarse grid over the framebuffer a run's shapes reach: a shape whose cells
+    // none of them reach overlaps none of them, so the search for a run to join looks at a run's
+    // shapes one by one only near them (boxes outside the framebuffer count in its edge cells).
+    class Reach {
+    public:
+        static constexpr int kCells = 32;
+        void Clear() { rows_.fill(0); }
+        void Mark(const Box& box, float cellWidth, float cellHeight);
+        bool Touches(const Box& box, float cellWidth, float cellHeight) const;
+
+    private:
+        struct Span {
+            int column0, column1, row0, row1;
+        };
+        static Span SpanOf(const Box& box, float cellWidth, float cellHeight);
+        std::array<uint32_t, kCells> rows_{};  // bit c of row r: cell (c, r)
+    };
     struct Run {
         uint32_t texture = 0;
         std::optional<engine::Rect> clip;
         std::vector<UiVertex> vertices;
         std::vector<Box> shapes;
+        Reach reach;
         std::optional<size_t> external;  // the number of a place drawn by the external drawer
     };
 
     void Add(const UiVertex* vertices, size_t count);
     Run& RunFor(const Box& box);
+    Run& StartRun();
+    float CellWidth() const { return static_cast<float>(std::max(width_, 1)) / Reach::kCells; }
+    float CellHeight() const { return static_cast<float>(std::max(height_, 1)) / Reach::kCells; }
     void DrawRuns();
     void UseOwnState();
 
@@ -113,7 +136,8 @@ private:
     uint32_t texture_ = 0;
     std::optional<engine::Rect> clip_;
     UiTurn turn_;
-    std::vector<Run> runs_;
+    std::vector<Run> runs_;  // the first runCount_ are this frame's
+    size_t runCount_ = 0;
     std::vector<UiVertex> upload_;
     std::function<int(size_t)> drawer_;
     size_t externals_ = 0;

@@ -18,8 +18,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
+#include "platform/sdl/ComponentKinds.h"
 #include "platform/sdl/FontAtlas.h"
 #include "platform/sdl/TextFitMemo.h"
+#include "platform/sdl/TextLayoutCache.h"
 #include "platform/sdl/UiBatch.h"
 #include "platform/sdl/UiImageMesh.h"
 #include "platform/sdl/UiMeshPass.h"
@@ -31,7 +33,49 @@ namespace platform {
 using engine::Color;
 using engine::Rect;
 
+// Named rather than anonymous: the renderer's Frame holds a UiKinds, and the unity build joins
+// this file with others.
+namespace ui_kinds {
+
+// What a component is to the interface, by its type (see ComponentKinds).
+struct UiKind {
+    bool canvas = false, camera = false, image = false, text = false, mesh = false, rectTransform = false,
+         rectMask = false;
+};
+
+UiKind ClassifyForUi(const engine::Component& c) {
+    UiKind kind;
+    kind.canvas = dynamic_cast<const engine::ui::Canvas*>(&c) != nullptr;
+    kind.camera = dynamic_cast<const engine::Camera*>(&c) != nullptr;
+    kind.image = dynamic_cast<const engine::ui::Image*>(&c) != nullptr;
+    kind.text = dynamic_cast<const engine::ui::Text*>(&c) != nullptr;
+    kind.mesh = dynamic_cast<const engine::MeshRenderer*>(&c) != nullptr;
+    kind.rectTransform = dynamic_cast<const engine::ui::RectTransform*>(&c) != nullptr;
+    kind.rectMask = dynamic_cast<const engine::ui::RectMask*>(&c) != nullptr;
+    return kind;
+}
+
+using UiKinds = ComponentKinds<UiKind>;
+
+// As node.GetComponent<T>(), with the kinds already known: the first T not being destroyed.
+template <class T>
+const T* FirstOf(const engine::Node& node, UiKinds& kinds, bool UiKind::*is) {
+    for (const auto& component : node.Components()) {
+        if (component->IsDestroying()) continue;
+        if (kinds.Of(*component, ClassifyForUi).*is) return KnownAs<const T>(*component);
+    }
+    return nullptr;
+}
+
+}  // namespace ui_kinds
+
+using ui_kinds::ClassifyForUi;
+using ui_kinds::FirstOf;
+using ui_kinds::UiKind;
+using ui_kinds::UiKinds;
+
 struct UiRenderer::Frame {
+    UiKinds* kinds = nullptr;                      // the kinds met in this Draw
     float toFramebufferX = 1, toFramebufferY = 1;  // framebuffer pixels per screen pixel
     float canvasScale = 1;                         // screen pixels per canvas unit
     engine::Vec2 origin;                           // framebuffer pixel of the canvas' corner
@@ -64,15 +108,35 @@ struct Collected {
     const engine::Camera* camera = nullptr;  // the one the scene is drawn with
 };
 
-void Collect(const engine::Node& node, Collected& out) {
+// A node's first canvas and first camera (destroyed ones aside) count when they are enabled.
+void CollectFromComponents(const engine::Node& node, UiKinds& kinds, Collected& out) {
+    bool canvasSeen = false, cameraSeen = false;
+    for (const auto& component : node.Components()) {
+        if (component->IsDestroying()) continue;
+        const UiKind kind = kinds.Of(*component, ClassifyForUi);
+        if (kind.canvas && !canvasSeen) {
+            canvasSeen = true;
+            if (const auto* canvas = KnownAs<const engine::ui::Canvas>(*component); canvas->Enabled()) {
+                (canvas->IsWorldSpace() ? out.world : out.screen).push_back(canvas);
+            }
+        }
+        if (kind.camera && !cameraSeen) {
+            cameraSeen = true;
+            if (const auto* camera = KnownAs<const engine::Camera>(*component);
+                camera->Enabled() && (!out.camera || camera->depth < out.camera->depth)) {
+                out.camera = camera;
+            }
+        }
+    }
+}
+
+void Collect(const engine::Node& node, UiKinds& kinds, Collected& out) {
     if (!node.ActiveInHierarchy()) return;
-    if (const auto* canvas = node.GetComponent<engine::ui::Canvas>(); Enabled(canvas)) {
-        (canvas->IsWorldSpace() ? out.world : out.screen).push_back(canvas);
+    CollectFromComponents(node, kinds, out);
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        PrefetchSiblingsAhead(node, i);
+        Collect(*node.Child(i), kinds, out);
     }
-    if (const auto* camera = node.GetComponent<engine::Camera>(); Enabled(camera) && !camera->IsDestroying()) {
-        if (!out.camera || camera->depth < out.camera->depth) out.camera = camera;
-    }
-    for (size_t i = 0; i < node.ChildCount(); ++i) Collect(*node.Child(i), out);
 }
 
 // A world-space canvas as it shows this frame: where its centre lands and how big a unit is.
@@ -126,6 +190,7 @@ UiRenderer::UiRenderer()
     : batch_(std::make_unique<UiBatch>()),
       fonts_(std::make_unique<FontAtlas>()),
       fits_(std::make_unique<TextFitMemo>()),
+      layouts_(std::make_unique<TextLayoutCache>()),
       textures_(std::make_unique<UiTextures>()),
       meshes_(std::make_unique<UiMeshPass>()) {}
 
@@ -150,6 +215,8 @@ void UiRenderer::Shutdown() {
     textures_->Clear();
     fonts_->Shutdown();
     fits_->Clear();
+    // Its glyphs point into the atlas just shut down.
+    layouts_->Clear();
     meshes_->Shutdown();
     batch_->Shutdown();
     ready_ = false;
@@ -162,14 +229,16 @@ void UiRenderer::MapInlineSprite(int index, std::string atlas, std::string sprit
 void UiRenderer::Draw(engine::Scene& scene, int width, int height) {
     lastDrawCalls_ = 0;
     if (!ready_ || width <= 0 || height <= 0) return;
+    UiKinds kinds;
     Collected collected;
-    for (size_t i = 0; i < scene.RootCount(); ++i) Collect(*scene.Root(i), collected);
+    for (size_t i = 0; i < scene.RootCount(); ++i) Collect(*scene.Root(i), kinds, collected);
     auto& canvases = collected.screen;
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const auto* a, const auto* b) { return a->sortingOrder < b->sortingOrder; });
 
     engine::ISystemInfo& system = engine::Services::Instance().System();
     Frame frame;
+    frame.kinds = &kinds;
     if (system.ScreenWidth() > 0 && system.ScreenHeight() > 0) {
         frame.toFramebufferX = static_cast<float>(width) / static_cast<float>(system.ScreenWidth());
         frame.toFramebufferY = static_cast<float>(height) / static_cast<float>(system.ScreenHeight());
@@ -178,11 +247,12 @@ void UiRenderer::Draw(engine::Scene& scene, int width, int height) {
     meshes_->Begin(width, height);
     if (collected.camera && !collected.world.empty()) {
         for (const PlacedCanvas& placed : PlaceWorldCanvases(collected.world, *collected.camera, width, height)) {
-            DrawWorldCanvas(*placed.canvas, {placed.screen.x, placed.screen.y}, placed.pixelsPerUnit);
+            DrawWorldCanvas(*placed.canvas, {placed.screen.x, placed.screen.y}, placed.pixelsPerUnit, frame);
         }
     }
     for (const auto* canvas : canvases) DrawCanvas(*canvas, frame);
     batch_->End();
+    layouts_->EndFrame();
     lastDrawCalls_ = batch_->DrawCalls();
 }
 
@@ -193,9 +263,11 @@ void UiRenderer::DrawCanvas(const engine::ui::Canvas& canvas, Frame& frame) {
     frame.drawsMeshes = false;
 }
 
-void UiRenderer::DrawWorldCanvas(const engine::ui::Canvas& canvas, engine::Vec2 centre, float pixelsPerUnit) {
+void UiRenderer::DrawWorldCanvas(const engine::ui::Canvas& canvas, engine::Vec2 centre, float pixelsPerUnit,
+                                 const Frame& outer) {
     // Laid out straight in framebuffer pixels: the projection already measured them.
     Frame frame;
+    frame.kinds = outer.kinds;
     frame.canvasScale = pixelsPerUnit;
     frame.origin = centre - canvas.Size() * (pixelsPerUnit / 2);
     DrawNode(canvas.node(), std::nullopt, true, frame);
@@ -204,7 +276,8 @@ void UiRenderer::DrawWorldCanvas(const engine::ui::Canvas& canvas, engine::Vec2 
 void UiRenderer::DrawNode(const engine::Node& node, std::optional<Rect> clip, bool isRoot, Frame& frame) {
     if (!node.ActiveInHierarchy()) return;
     // A nested canvas is a root of its own, drawn in its own turn.
-    if (!isRoot && Enabled(node.GetComponent<engine::ui::Canvas>())) return;
+    UiKinds& kinds = *frame.kinds;
+    if (!isRoot && Enabled(FirstOf<engine::ui::Canvas>(node, kinds, &UiKind::canvas))) return;
     // Nodes without a RectTransform cover their parent's rect, as the layout code has it.
     const Rect canvasRect = engine::ui::RectFrame::Of(node).CanvasRect();
     const float sx = frame.canvasScale * frame.toFramebufferX, sy = frame.canvasScale * frame.toFramebufferY;
@@ -213,7 +286,8 @@ void UiRenderer::DrawNode(const engine::Node& node, std::optional<Rect> clip, bo
     // Layout ignores rotation; drawing honours a rect's turn in the screen's plane about its pivot,
     // and passes it on to everything below (a wheel that turns with its labels).
     const UiTurn outer = batch_->Turn();
-    if (const auto* rt = node.GetComponent<engine::ui::RectTransform>(); rt && rt->drawTurned && !isRoot) {
+    if (const auto* rt = FirstOf<engine::ui::RectTransform>(node, kinds, &UiKind::rectTransform);
+        rt && rt->drawTurned && !isRoot) {
         const float degrees = node.LocalEulerAngles().z;
         if (std::abs(degrees) > 1e-3f) {
             batch_->SetTurn(outer.Then(degrees, rect.x + rect.width * rt->pivot.x, rect.y + rect.height * rt->pivot.y));
@@ -222,9 +296,10 @@ void UiRenderer::DrawNode(const engine::Node& node, std::optional<Rect> clip, bo
     float alpha = -1;  // looked up only when there is something to draw
     for (const auto& component : node.Components()) {
         if (!component->Enabled() || component->IsDestroying()) continue;
-        const auto* image = dynamic_cast<const engine::ui::Image*>(component.get());
-        const auto* text = dynamic_cast<const engine::ui::Text*>(component.get());
-        const auto* mesh = frame.drawsMeshes ? dynamic_cast<const engine::MeshRenderer*>(component.get()) : nullptr;
+        const UiKind kind = kinds.Of(*component, ClassifyForUi);
+        const auto* image = kind.image ? KnownAs<const engine::ui::Image>(*component) : nullptr;
+        const auto* text = kind.text ? KnownAs<const engine::ui::Text>(*component) : nullptr;
+        const auto* mesh = frame.drawsMeshes && kind.mesh ? KnownAs<const engine::MeshRenderer>(*component) : nullptr;
         if (!image && !text && !mesh) continue;
         if (alpha < 0) {
             alpha = engine::ui::CanvasGroup::AlphaAt(node);
@@ -235,7 +310,7 @@ void UiRenderer::DrawNode(const engine::Node& node, std::optional<Rect> clip, bo
         if (text) DrawText(*text, rect, alpha, frame);
         if (mesh) DrawMesh(*mesh, alpha, frame);
     }
-    if (Enabled(node.GetComponent<engine::ui::RectMask>())) {
+    if (Enabled(FirstOf<engine::ui::RectMask>(node, kinds, &UiKind::rectMask))) {
         clip = Intersect(clip, rect);
         if (clip->width <= 0 || clip->height <= 0) {  // nothing of the subtree can show
             batch_->SetTurn(outer);
@@ -323,10 +398,7 @@ void UiRenderer::DrawImage(const engine::ui::Image& image, const Rect& rect, flo
 void UiRenderer::DrawText(const engine::ui::Text& text, const Rect& rect, float alpha, Frame& frame) {
     if (text.text.empty() || !fonts_->Ready()) return;
     const float scale = frame.canvasScale * (frame.toFramebufferX + frame.toFramebufferY) / 2;
-    const std::vector<engine::ui::RichSpan> spans = text.Spans();
-    const int pixelSize = fits_->PixelSize(*fonts_, text, spans, scale, rect);
-    if (pixelSize <= 0) return;
-    const TextBlock block = LayoutText(*fonts_, spans, text.color, pixelSize, rect, text.alignment);
+    const TextBlock& block = layouts_->Layout(*fonts_, *fits_, text, scale, rect);
     for (const PlacedGlyph& item : block.glyphs) {
         if (!item.glyph) {
             DrawInlineSprite(item, alpha);

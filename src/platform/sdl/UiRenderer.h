@@ -25,6 +25,7 @@ namespace platform {
 
 class FontAtlas;
 class TextFitMemo;
+class TextLayoutCache;
 class UiBatch;
 class UiMeshPass;
 class UiTextures;
@@ -43,6 +44,8 @@ struct PlacedGlyph;
 // scales from the canvas down (see UiMeshPass). Under world-space canvases they belong to the scene.
 //
 // Labels marked best fit shrink until they fit their rect (see engine::ui::Text::bestFit).
+// A label keeps its layout from one frame to the next while nothing it is laid out from changes
+// (see TextLayoutCache).
 //
 // Inline <sprite=N> markers draw the sprite mapped with MapInlineSprite, or, with no mapping, a
 // gold coin-like box one line high, so the layout still shows where the icon goes.
@@ -69,12 +72,16 @@ public:
     void MapInlineSprite(int index, std::string atlas, std::string sprite);
     // Draw calls of the last Draw, to keep an eye on batching.
     int LastDrawCalls() const { return lastDrawCalls_; }
+    // The labels' layouts kept from frame to frame.
+    const TextLayoutCache& TextLayouts() const { return *layouts_; }
 
 private:
     struct Frame;
 
     void DrawCanvas(const engine::ui::Canvas& canvas, Frame& frame);
-    void DrawWorldCanvas(const engine::ui::Canvas& canvas, engine::Vec2 centre, float pixelsPerUnit);
+    // `outer`: the Draw's own frame, whose lookups it shares.
+    void DrawWorldCanvas(const engine::ui::Canvas& canvas, engine::Vec2 centre, float pixelsPerUnit,
+                         const Frame& outer);
     void DrawNode(const engine::Node& node, std::optional<engine::Rect> clip, bool isRoot, Frame& frame);
     void DrawImage(const engine::ui::Image& image, const engine::Rect& rect, float alpha, Frame& frame);
     void DrawText(const engine::ui::Text& text, const engine::Rect& rect, float alpha, Frame& frame);
@@ -90,6 +97,7 @@ private:
     std::unique_ptr<UiBatch> batch_;
     std::unique_ptr<FontAtlas> fonts_;
     std::unique_ptr<TextFitMemo> fits_;
+    std::unique_ptr<TextLayoutCache> layouts_;
     std::unique_ptr<UiTextures> textures_;
     std::unique_ptr<UiMeshPass> meshes_;
     std::map<int, std::pair<std::string, std::string>> inlineSprites_;
