@@ -10,46 +10,13 @@
 
 #include "engine/math/Rect.h"
 #include "platform/sdl/UiBatch.h"
+#include "support/OffscreenGl.h"
 
 namespace platform {
 namespace {
 
 constexpr int kRunsTestWidth = 300;
 constexpr int kRunsTestHeight = 200;
-
-// A hidden GL 3.3 window of its own, made once and kept to the end of the run.
-struct BatchRunsGl {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    std::string problem;
-
-    static BatchRunsGl& Shared() {
-        static BatchRunsGl gl = Open();
-        return gl;
-    }
-
-private:
-    static BatchRunsGl Open() {
-        BatchRunsGl gl;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            gl.problem = std::string("no SDL video: ") + SDL_GetError();
-            return gl;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        gl.window = SDL_CreateWindow("batch runs", 0, 0, kRunsTestWidth, kRunsTestHeight,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!gl.window) {
-            gl.problem = std::string("no offscreen window: ") + SDL_GetError();
-            return gl;
-        }
-        gl.context = SDL_GL_CreateContext(gl.window);
-        if (!gl.context) gl.problem = std::string("no GL context: ") + SDL_GetError();
-        return gl;
-    }
-};
 
 struct PlainShape {
     int texture;
@@ -88,7 +55,7 @@ size_t PlainRunCount(const std::vector<PlainShape>& shapes) {
 class UiBatchRunsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        BatchRunsGl& gl = BatchRunsGl::Shared();
+        engine::test::OffscreenGl& gl = engine::test::OffscreenGl::Shared(kRunsTestWidth, kRunsTestHeight);
         if (!gl.context) GTEST_SKIP() << gl.problem;
         ASSERT_EQ(SDL_GL_MakeCurrent(gl.window, gl.context), 0) << SDL_GetError();
         ASSERT_TRUE(batch_.Init());

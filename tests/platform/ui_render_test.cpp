@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/FreshEngineTest.h"
+#include "support/OffscreenGl.h"
 #include "support/ScratchDir.h"
 #include "support/UiRect.h"
 
@@ -44,48 +45,13 @@ struct Pixel {
     int r = 0, g = 0, b = 0, a = 0;
 };
 
-// A hidden window on the offscreen video driver with a GL 3.3 core context, made once for the
-// whole run and never torn down: the driver keeps allocations past SDL_DestroyWindow that the
-// leak checker would report, so the context stays reachable until the process ends.
-struct OffscreenGl {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    std::string problem;
-
-    static OffscreenGl& Shared() {
-        static OffscreenGl gl = Open();
-        return gl;
-    }
-
-private:
-    static OffscreenGl Open() {
-        OffscreenGl gl;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            gl.problem = std::string("no SDL video: ") + SDL_GetError();
-            return gl;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        gl.window = SDL_CreateWindow("ui", 0, 0, kUiWidth, kUiHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!gl.window) {
-            gl.problem = std::string("no offscreen window: ") + SDL_GetError();
-            return gl;
-        }
-        gl.context = SDL_GL_CreateContext(gl.window);
-        if (!gl.context) gl.problem = std::string("no GL context: ") + SDL_GetError();
-        return gl;
-    }
-};
-
 // Draws into a framebuffer object of its own, so the read-back does not depend on the driver's
 // window surface.
 class UiRenderTest : public engine::test::FreshEngineTest {
 protected:
     void SetUp() override {
         FreshEngineTest::SetUp();
-        OffscreenGl& gl = OffscreenGl::Shared();
+        engine::test::OffscreenGl& gl = engine::test::OffscreenGl::Shared(kUiWidth, kUiHeight);
         if (!gl.context) GTEST_SKIP() << gl.problem;
         ASSERT_EQ(SDL_GL_MakeCurrent(gl.window, gl.context), 0) << SDL_GetError();
         hasGl_ = true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/FreshEngineTest.h"
+#include "support/OffscreenGl.h"
 #include "support/UiRect.h"
 
 #include "engine/scene/Node.h"
@@ -34,48 +35,13 @@ using engine::ui::TextAlignment;
 constexpr int kCacheTestWidth = 360;
 constexpr int kCacheTestHeight = 240;
 
-// A hidden GL 3.3 window of its own, made once and kept to the end of the run (the driver keeps
-// allocations past SDL_DestroyWindow that the leak checker would report).
-struct LayoutCacheGl {
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    std::string problem;
-
-    static LayoutCacheGl& Shared() {
-        static LayoutCacheGl gl = Open();
-        return gl;
-    }
-
-private:
-    static LayoutCacheGl Open() {
-        LayoutCacheGl gl;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            gl.problem = std::string("no SDL video: ") + SDL_GetError();
-            return gl;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        gl.window = SDL_CreateWindow("text cache", 0, 0, kCacheTestWidth, kCacheTestHeight,
-                                     SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!gl.window) {
-            gl.problem = std::string("no offscreen window: ") + SDL_GetError();
-            return gl;
-        }
-        gl.context = SDL_GL_CreateContext(gl.window);
-        if (!gl.context) gl.problem = std::string("no GL context: ") + SDL_GetError();
-        return gl;
-    }
-};
-
 // Labels drawn by a renderer that keeps their layouts from frame to frame, held against the
 // same scene drawn by a renderer that has never seen it.
 class TextLayoutCacheTest : public engine::test::FreshEngineTest {
 protected:
     void SetUp() override {
         FreshEngineTest::SetUp();
-        LayoutCacheGl& gl = LayoutCacheGl::Shared();
+        engine::test::OffscreenGl& gl = engine::test::OffscreenGl::Shared(kCacheTestWidth, kCacheTestHeight);
         if (!gl.context) GTEST_SKIP() << gl.problem;
         ASSERT_EQ(SDL_GL_MakeCurrent(gl.window, gl.context), 0) << SDL_GetError();
         hasGl_ = true;
