@@ -105,59 +105,22 @@ void CollectComponent(engine::Component& c, Drawn drawn, const Mat4& world, bool
 bool TakesPart(const engine::Component& c) { return c.Enabled() && !c.IsDestroying(); }
 
 // The node's first canvas (destroyed ones aside) decides for all of its meshes, those listed
-// before it too: when it turns out to change the answer, the meshes already taken are taken again.
+// before it too.
 void CollectComponents(const engine::Node& node, const Mat4& world, bool& inScreenUi, FrameWalk& walk) {
-    const auto& components = node.Components();
-    const size_t firstMesh = walk.out.meshes.size();
-    bool canvasSeen = false;
-    for (size_t i = 0; i < components.size(); ++i) {
-        engine::Component& c = *components[i];
-        const FrameKind kind = walk.KindOf(c);
-        if (kind.canvas && !canvasSeen && !c.IsDestroying()) {
-            canvasSeen = true;
-            const bool screen = !KnownAs<engine::ui::Canvas>(c)->IsWorldSpace();
-            if (screen != inScreenUi) {
-                inScreenUi = screen;
-                walk.out.meshes.erase(walk.out.meshes.begin() + static_cast<std::ptrdiff_t>(firstMesh),
-                                      walk.out.meshes.end());
-                for (size_t j = 0; j < i && !inScreenUi; ++j) {
-                    engine::Component& before = *components[j];
-                    if (TakesPart(before) && walk.KindOf(before).drawn == Drawn::Mesh) {
-                        CollectMesh(before, world, walk.out);
-                    }
-                }
-            }
+    for (const auto& c : node.Components()) {
+        if (walk.KindOf(*c).canvas && !c->IsDestroying()) {
+            inScreenUi = !KnownAs<engine::ui::Canvas>(*c)->IsWorldSpace();
+            break;
         }
-        if (TakesPart(c)) CollectComponent(c, kind.drawn, world, inScreenUi, walk.out);
     }
-}
-
-// One element of a * b, summed as Mat4's product sums it (from zero, k = 0 to 3), so the floats
-// are the same bit for bit.
-inline float ProductAt(const Mat4& a, const Mat4& b, int row, int column) {
-    float sum = 0;
-    sum += a.At(row, 0) * b.At(0, column);
-    sum += a.At(row, 1) * b.At(1, column);
-    sum += a.At(row, 2) * b.At(2, column);
-    sum += a.At(row, 3) * b.At(3, column);
-    return sum;
-}
-
-// a * b written out: the walk takes one a node, and the product's loops cost more than its sums.
-Mat4 Product(const Mat4& a, const Mat4& b) {
-    Mat4 r;
-    for (int column = 0; column < 4; ++column) {
-        r.At(0, column) = ProductAt(a, b, 0, column);
-        r.At(1, column) = ProductAt(a, b, 1, column);
-        r.At(2, column) = ProductAt(a, b, 2, column);
-        r.At(3, column) = ProductAt(a, b, 3, column);
+    for (const auto& c : node.Components()) {
+        if (TakesPart(*c)) CollectComponent(*c, walk.KindOf(*c).drawn, world, inScreenUi, walk.out);
     }
-    return r;
 }
 
 void CollectNode(const engine::Node& node, const Mat4& parent, bool inScreenUi, FrameWalk& walk) {
     if (!node.ActiveSelf()) return;
-    const Mat4 world = Product(parent, Mat4::Pose(node.LocalPosition(), node.LocalRotation(), node.LocalScale()));
+    const Mat4 world = parent * Mat4::Pose(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
     CollectComponents(node, world, inScreenUi, walk);
     for (size_t i = 0; i < node.ChildCount(); ++i) {
         PrefetchSiblingsAhead(node, i);

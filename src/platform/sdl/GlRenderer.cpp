@@ -263,12 +263,10 @@ void GlRenderer::DrawScene(int width, int height) {
 // binned. A tiled phone GPU would store and reload its tiles at every flush instead, so that is
 // done only where the renderer found such a rasteriser.
 void GlRenderer::DrawOpaque() {
-    if (!flushInParts_) {
-        DrawRuns(opaque_, 0, opaque_.size(), 0);
-        return;
-    }
     size_t total = 0;
-    for (const MeshInstance* m : opaque_) total += meshes_.TrianglesOf(m->mesh);
+    if (flushInParts_) {
+        for (const MeshInstance* m : opaque_) total += meshes_.TrianglesOf(m->mesh);
+    }
     // Below this a flush saves less than it costs.
     constexpr size_t kWorthSplitting = 20000;
     if (total < kWorthSplitting) {

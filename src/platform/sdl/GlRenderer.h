@@ -67,7 +67,6 @@ public:
     // Whether a big frame is flushed in parts (see DrawOpaque); Init turns it on for a software
     // rasteriser that fills tiles on its own threads. The pixels are the same either way.
     void FlushInParts(bool on) { flushInParts_ = on; }
-    bool FlushesInParts() const { return flushInParts_; }
 
     // The bound framebuffer's pixels, RGBA, top row first.
     static std::vector<uint8_t> ReadPixels(int width, int height);

@@ -13,8 +13,9 @@ int TextFitMemo::PixelSize(FontAtlas& fonts, const engine::ui::Text& text,
     const int minPixel = static_cast<int>(std::lround(static_cast<float>(text.MinFontSize()) * scale));
     if (auto found = entries_.find(&text); found != entries_.end()) {
         const Entry& entry = found->second;
-        if (entry.text == text.text && entry.richText == text.richText && entry.maxPixel == maxPixel && entry.minPixel == minPixel &&
-            entry.width == rect.width && entry.height == rect.height && entry.alignment == text.alignment) {
+        if (entry.text == text.text && entry.richText == text.richText && entry.maxPixel == maxPixel &&
+            entry.minPixel == minPixel && entry.width == rect.width && entry.height == rect.height &&
+            entry.alignment == text.alignment) {
             return entry.fitted;
         }
     }
